@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/Smoother.h"
+#include "engine/Unit.h"
+
+#include <cstdint>
+
+namespace vrxt590
+{
+
+// Per-block settings of the whole engine.
+struct QuadParams
+{
+    UnitParams unit[2]; // first = channels A/B, second = C/D
+    int routing = 0;    // 0 par, 1 series, 2 cross, 3 ping
+    bool link = true;   // second VCO follows the first
+    bool power = true;  // effect in; off passes the input through
+    bool dual = false;  // only the first unit is heard, in parallel
+};
+
+enum Routing
+{
+    kRoutingPar = 0,
+    kRoutingSeries = 1,
+    kRoutingCross = 2,
+    kRoutingPing = 3
+};
+
+// Two units under one of four routings, with the ping loop, power and quad/dual crossfades.
+class QuadEngine
+{
+public:
+    QuadEngine();
+    QuadEngine(const QuadEngine&) = delete;
+    QuadEngine& operator=(const QuadEngine&) = delete;
+
+    // Not on the audio thread: allocates the units' memories.
+    void prepare(double sampleRate);
+    // In place; nothing is allocated. A block of 0 samples still takes commands and publishes.
+    void process(float* left, float* right, int numSamples, const QuadParams& params);
+
+    // Unit 0 holds channels A and B, unit 1 channels C and D.
+    Unit& getUnit(int index) { return units[index & 1]; }
+    const Unit& getUnit(int index) const { return units[index & 1]; }
+
+    // Read-outs by channel (0 = A ... 3 = D) or unit.
+    float getPeak(int channel) const { return units[(channel >> 1) & 1].getPeak(channel & 1); }
+    float getVcoPhase(int unit) const { return units[unit & 1].getVcoPhase(); }
+    int getLockMode(int channel) const { return units[(channel >> 1) & 1].getUnitMode(channel & 1); }
+    int64_t getLoopStart(int channel) const { return units[(channel >> 1) & 1].getLoopStart(channel & 1); }
+    int64_t getLoopEnd(int channel) const { return units[(channel >> 1) & 1].getLoopEnd(channel & 1); }
+
+    // Inspection.
+    double getSampleRate() const { return sampleRate; }
+    float getPingFeedback() const { return pingFeedback.value; }
+    float getLimiterEnvelope() const { return envelope; }
+    float getPowerMix() const { return powerMix.value; }
+    float getQuadMix() const { return quadMix.value; }
+    float getRoutingWeight(int routing) const;
+
+private:
+    void setUp(const QuadParams& params);
+
+    Unit units[2];
+    double sampleRate = 48000.0;
+    Smoother par;
+    Smoother series;
+    Smoother cross;
+    Smoother ping;
+    Smoother pingFeedback;
+    Smoother powerMix;
+    Smoother quadMix;
+    float previousA = 0.0f;
+    float previousC = 0.0f;
+    float previousD = 0.0f;
+    float envelope = 0.0f;
+    float attack = 0.0f;
+    float release = 0.0f;
+    bool snapPending = true;
+};
+
+} // namespace vrxt590

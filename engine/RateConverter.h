@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vrxt590
+{
+
+constexpr int kConverterPhases = 256;
+constexpr int kConverterRows = kConverterPhases + 1;
+constexpr int kOutputTaps = 48;
+constexpr int kInputHistoryLength = 512;
+constexpr int kOutputHistoryLength = 256;
+// Keeps the input window inside its history (reached at 384 kHz; higher rates keep this length).
+constexpr int kMaxInputTaps = 256;
+
+// Kaiser (beta 7) windowed-sinc table of 257 rows by `taps`; each row sums to 1.
+void designSincTable(std::vector<float>& table, int taps, double sincScale);
+
+// Modified Bessel function I0 as the 30-term power series used by the window.
+double besselI0(double x);
+
+// Number of input taps and latency compensation (internal samples) for a host rate.
+int inputTapsFor(double sampleRate);
+int latencyFor(double sampleRate);
+
+// The polyphase tables a unit shares between its two channels; read-only after design().
+class RateTables
+{
+public:
+    void design(double sampleRate);
+
+    int getInputTaps() const { return inputTaps; }
+    int getLatency() const { return latency; }
+    const float* inputRow(int row) const { return inputTable.data() + static_cast<size_t>(row) * inputTaps; }
+    const float* outputRow(int row) const
+    {
+        return outputTable.data() + static_cast<size_t>(row) * kOutputTaps;
+    }
+    const std::vector<float>& getInputTable() const { return inputTable; }
+    const std::vector<float>& getOutputTable() const { return outputTable; }
+
+private:
+    int inputTaps = 24;
+    int latency = 0;
+    std::vector<float> inputTable;
+    std::vector<float> outputTable;
+};
+
+// One channel's pair of converters: host rate -> internal clock and back.
+class ChannelConverter
+{
+public:
+    void clear();
+
+    void pushInput(float x);
+    // Band-limited input at `t` host samples (t >= 0) before the newest input sample.
+    float convertIn(const RateTables& tables, double t) const;
+
+    void pushOutput(float y);
+    // Host-rate output at fraction `a` (0 <= a < 1) of an internal period after the newest output.
+    float convertOut(const RateTables& tables, double a) const;
+
+private:
+    // Each history is kept twice in a row, so every filter window is one contiguous run.
+    alignas(32) float inputHistory[2 * kInputHistoryLength] = {};
+    alignas(32) float outputHistory[2 * kOutputHistoryLength] = {};
+    uint32_t inputCount = 0;
+    uint32_t outputCount = 0;
+};
+
+} // namespace vrxt590

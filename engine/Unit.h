@@ -1,0 +1,138 @@
+#pragma once
+
+#include "engine/EngineConstants.h"
+#include "engine/LockIn.h"
+#include "engine/RateConverter.h"
+#include "engine/Smoother.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace vrxt590
+{
+
+// Per-block settings of one two-channel unit, in the parameters' plain units.
+struct UnitParams
+{
+    float in[2] = {5.0f, 5.0f};    // input level, 0 ... 10, 5 = unity
+    float regen[2] = {0.0f, 0.0f}; // feedback, 0 ... 10
+    float speed = 3.0f;            // VCO speed, 0 ... 10
+    float depth = 0.0f;            // VCO depth, 0 ... 10
+    float output = 5.0f;           // output level, 0 ... 10, 5 = unity
+    bool vco = false;              // clock from the VCO instead of the crystal
+    bool lock[2] = {false, false};
+    bool phase = false;           // invert the first channel's output
+    bool inMix = false;           // used by the quad engine
+    bool outMix = false;          // used by the quad engine
+    double delay[2] = {0.0, 0.0}; // ms
+    double pitch[2] = {1.0, 1.0}; // ratio
+};
+
+// One rack unit: two delay channels sharing a 40 kHz clock, a VCO and an output level.
+class Unit
+{
+public:
+    Unit();
+    Unit(const Unit&) = delete;
+    Unit& operator=(const Unit&) = delete;
+
+    // Allocates and clears the memories and designs the converters. Not on the audio thread.
+    void prepare(double sampleRate);
+    // Once per block, before its samples. `pingFeedback` silences the first channel's own feedback.
+    void begin(const UnitParams& p, bool pingFeedback);
+    // Once per host sample. `vcoPhase` >= 0 imposes the VCO phase in cycles; negative lets it run.
+    void step(float in1, float in2, float& out1, float& out2, double vcoPhase = -1.0);
+
+    // For the engine.
+    float getOutputGain() const { return outputGain; }
+    bool isOutMix() const { return outMix; }
+    float takeRunningPeak(int ch);
+    double getCurrentVcoPhase() const { return vcoPhaseCycles; }
+    int getCurrentLockMode(int ch) const { return channels[ch & 1].lock.mode; }
+    int64_t getCurrentLoopStart(int ch) const { return channels[ch & 1].lock.loopStart; }
+    int64_t getCurrentLoopEnd(int ch) const { return channels[ch & 1].lock.loopEnd; }
+    // Copies peaks, VCO phase, lock modes and loop points into the read-outs (after each block).
+    void publishReadouts();
+
+    // Lock-in commands (any thread; taken by the audio thread at the next block start).
+    void play(int ch);
+    void loop(int ch);
+    void setLoopStart(int ch, int64_t samples);
+    void setLoopEnd(int ch, int64_t samples);
+
+    // Read-outs (any thread; up to one block old).
+    int getUnitMode(int ch) const;
+    int64_t getLoopStart(int ch) const;
+    int64_t getLoopEnd(int ch) const;
+    float getPeak(int ch) const;
+    float getVcoPhase() const;
+
+    // Inspection.
+    double getSampleRate() const { return sampleRate; }
+    int getLatency() const { return tables.getLatency(); }
+    const RateTables& getRateTables() const { return tables; }
+    const float* getMemory(int ch) const { return channels[ch & 1].memory.data(); }
+    int getWriteIndex(int ch) const { return channels[ch & 1].writeIndex; }
+    int getDelaySamples(int ch) const { return channels[ch & 1].currentDelay; }
+    double getDrift(int ch) const { return channels[ch & 1].drift; }
+    bool isSplicing(int ch) const { return channels[ch & 1].splicing; }
+    float getFeedbackGain(int ch) const { return channels[ch & 1].feedback.value; }
+    float getInputGain(int ch) const { return channels[ch & 1].inputGain.value; }
+    double getClockRatio() const { return clockRatio; }
+
+    // Command fields and read-outs shared with other threads (single aligned words).
+    std::atomic<int> playCount[2];
+    std::atomic<int> loopCount[2];
+    std::atomic<int64_t> loopStartRequest[2];
+    std::atomic<int64_t> loopEndRequest[2];
+    std::atomic<int> lockMode[2];
+    std::atomic<int64_t> loopStart[2];
+    std::atomic<int64_t> loopEnd[2];
+    std::atomic<float> peak[2];
+    std::atomic<float> vcoPhase;
+
+private:
+    struct Channel
+    {
+        std::vector<float> memory;
+        int writeIndex = 0;
+        int targetDelay = 0;
+        int currentDelay = 0;
+        int fadeFromDelay = 0;
+        int fadeCount = kDelayFadeLength;
+        double pitch = 1.0;
+        double drift = kDriftMin;
+        double spliceDrift = 0.0;
+        bool splicing = false;
+        int spliceCount = 0;
+        float lastInternal = 0.0f;
+        float lastOutput = 0.0f;
+        float runningPeak = 0.0f;
+        Smoother inputGain;
+        Smoother feedback;
+        ChannelConverter converter;
+        LockIn lock;
+    };
+
+    void produceInternalSample(double t);
+    float recordPath(Channel& c, float v);
+    float pitchRead(Channel& c);
+
+    double sampleRate = 48000.0;
+    RateTables tables;
+    Channel channels[2];
+    double clockAccumulator = 0.0;
+    double clockRatio = kInternalRate / 48000.0;
+    double vcoPhaseCycles = 0.0;
+    double vcoIncrement = 0.0;
+    Smoother depth;
+    Smoother outputLevel;
+    float outputGain = 0.0f;
+    int quietLimit = 960;
+    bool snapPending = true;
+    bool invertFirst = false;
+    bool outMix = false;
+};
+
+} // namespace vrxt590
