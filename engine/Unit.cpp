@@ -1,7 +1,71 @@
 #include "engine/Unit.h"
 
+#include "engine/MemoryRead.h"
+#include "engine/PitchSearch.h"
+#include "engine/Quantiser.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace vrxt590
 {
+
+namespace
+{
+
+constexpr float kKnobMax = 10.0f;
+constexpr float kSilenceKnob = 0.001f;
+constexpr float kMaxFeedback = 1.08f;
+constexpr float kFeedbackCurve = 1.3f;
+constexpr float kMaxDepth = 0.1f;
+constexpr float kVcoSlowestHz = 0.05f;
+constexpr float kVcoSpan = 400.0f;
+constexpr float kTwoPi = 6.2831855f;
+constexpr double kMinPitch = 0.5;
+constexpr double kMaxPitch = 2.0;
+constexpr double kMaxDelayMs = 1.0e7; // keeps the rounding below in range
+constexpr float kPeakDecay = 0.7f;
+
+// Knob values outside 0 ... 10 (NaN included) act as the nearer end.
+float clampKnob(float x)
+{
+    return x > 0.0f ? std::min(x, kKnobMax) : 0.0f;
+}
+
+// Squared below unity, exponential above: unity at 5, `topDb` at 10.
+float levelLaw(float x, float decadesPerFive)
+{
+    x = std::min(x, kKnobMax);
+    if (!(x > kSilenceKnob))
+        return 0.0f;
+    if (x <= 5.0f)
+        return (x / 5.0f) * (x / 5.0f);
+    return std::pow(10.0f, (x - 5.0f) / decadesPerFive);
+}
+
+float feedbackLaw(float x)
+{
+    return kMaxFeedback * std::pow(clampKnob(x) / kKnobMax, kFeedbackCurve);
+}
+
+int delayInSamples(double ms, int latency)
+{
+    ms = ms > 0.0 ? std::min(ms, kMaxDelayMs) : 0.0;
+    const long long samples = std::llround(kSamplesPerMs * ms) - latency;
+    return static_cast<int>(std::clamp<long long>(samples, 0, kMaxDelaySamples));
+}
+
+double clampPitch(double ratio)
+{
+    return ratio > kMinPitch ? std::min(ratio, kMaxPitch) : kMinPitch;
+}
+
+inline int wrapIndex(int index)
+{
+    return index < 0 ? index + kMemoryLength : index;
+}
+
+} // namespace
 
 Unit::Unit()
 {
@@ -22,41 +86,321 @@ Unit::Unit()
 void Unit::prepare(double rate)
 {
     sampleRate = rate;
+    for (auto& c : channels)
+    {
+        c.memory.assign(kMemoryLength, 0.0f); // reuses the storage when it is large enough
+        c.writeIndex = 0;
+        c.targetDelay = 0;
+        c.currentDelay = 0;
+        c.fadeFromDelay = 0;
+        c.fadeCount = kDelayFadeLength;
+        c.drift = kDriftStart;
+        c.spliceDrift = 0.0;
+        c.splicing = false;
+        c.spliceCount = 0;
+        c.lastInternal = 0.0f;
+        c.lastOutput = 0.0f;
+        c.runningPeak = 0.0f;
+        c.converter.clear();
+        c.lock.reset();
+    }
+    tables.design(rate);
+
+    clockAccumulator = 0.0;
+    clockRatio = kInternalRate / rate;
+    vcoPhaseCycles = 0.0;
+    snapPending = true;
+    const float coefficient = Smoother::coefficientFor(kUnitSmoothingSeconds, rate);
+    for (auto& c : channels)
+    {
+        c.inputGain.coefficient = coefficient;
+        c.feedback.coefficient = coefficient;
+    }
+    depth.coefficient = coefficient;
+    outputLevel.coefficient = coefficient;
+    quietLimit = static_cast<int>(0.02 * rate);
 }
-void Unit::begin(const UnitParams&, bool) {}
-void Unit::step(float, float, float& out1, float& out2, double)
+
+void Unit::begin(const UnitParams& p, bool pingFeedback)
 {
-    out1 = 0.0f;
-    out2 = 0.0f;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        Channel& c = channels[ch];
+        c.inputGain.target = levelLaw(p.in[ch], 5.0f);
+        c.feedback.target = (ch == 0 && pingFeedback) ? 0.0f : feedbackLaw(p.regen[ch]);
+        c.targetDelay = delayInSamples(p.delay[ch], tables.getLatency());
+        c.pitch = clampPitch(p.pitch[ch]);
+        if (p.lock[ch] != c.lock.previousLock)
+        {
+            if (p.lock[ch])
+                c.lock.engage(c.memory.data(), c.writeIndex, c.lastInternal);
+            else
+                c.lock.release();
+            c.lock.previousLock = p.lock[ch];
+        }
+    }
+    depth.target = p.vco ? kMaxDepth * clampKnob(p.depth) / kKnobMax : 0.0f;
+    outputLevel.target = levelLaw(p.output, 10.0f);
+
+    if (snapPending)
+    {
+        for (auto& c : channels)
+        {
+            c.inputGain.snap();
+            c.feedback.snap();
+            c.currentDelay = c.targetDelay;
+            c.fadeFromDelay = c.targetDelay;
+            c.fadeCount = kDelayFadeLength;
+        }
+        depth.snap();
+        outputLevel.snap();
+        outputGain = outputLevel.value;
+        snapPending = false;
+    }
+
+    const float vcoHz = kVcoSlowestHz * std::pow(kVcoSpan, clampKnob(p.speed) / kKnobMax);
+    vcoIncrement = vcoHz / sampleRate;
+    invertFirst = p.phase;
+    outMix = p.outMix;
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        Channel& c = channels[ch];
+        const float* memory = c.memory.data();
+        c.lock.requestLoopStart(memory, loopStartRequest[ch].exchange(-1));
+        c.lock.requestLoopEnd(memory, loopEndRequest[ch].exchange(-1));
+        const int plays = playCount[ch].load();
+        if (plays != c.lock.lastPlayCount)
+        {
+            c.lock.lastPlayCount = plays;
+            c.lock.playCommand();
+        }
+        const int loops = loopCount[ch].load();
+        if (loops != c.lock.lastLoopCount)
+        {
+            c.lock.lastLoopCount = loops;
+            c.lock.loopCommand();
+        }
+    }
 }
-float Unit::takeRunningPeak(int)
+
+void Unit::step(float in1, float in2, float& out1, float& out2, double vcoPhaseIn)
 {
-    return 0.0f;
+    for (auto& c : channels)
+    {
+        c.inputGain.next();
+        c.feedback.next();
+    }
+    depth.next();
+    outputGain = outputLevel.next();
+
+    if (vcoPhaseIn >= 0.0)
+    {
+        vcoPhaseCycles = vcoPhaseIn;
+    }
+    else
+    {
+        vcoPhaseCycles += vcoIncrement;
+        if (vcoPhaseCycles >= 1.0)
+            vcoPhaseCycles -= 1.0;
+    }
+    const float s = std::sin(static_cast<float>(vcoPhaseCycles) * kTwoPi);
+
+    const float inputs[2] = {in1, in2};
+    float x[2];
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        Channel& c = channels[ch];
+        const float gained = c.inputGain.value * inputs[ch];
+        x[ch] = gained + c.feedback.value * c.lastOutput;
+        const float level = std::fabs(x[ch]);
+        if (level > c.runningPeak) // written so that a NaN never sticks in the peak
+            c.runningPeak = level;
+        c.lock.inputTrigger(gained, quietLimit);
+    }
+
+    clockRatio = (1.0 + static_cast<double>(s * depth.value)) * kInternalRate / sampleRate;
+    channels[0].converter.pushInput(x[0]);
+    channels[1].converter.pushInput(x[1]);
+
+    clockAccumulator += clockRatio;
+    while (clockAccumulator >= 1.0)
+    {
+        clockAccumulator -= 1.0;
+        produceInternalSample(clockAccumulator / clockRatio);
+    }
+
+    for (auto& c : channels)
+        c.lastOutput = c.converter.convertOut(tables, clockAccumulator);
+    out1 = invertFirst ? -channels[0].lastOutput : channels[0].lastOutput;
+    out2 = channels[1].lastOutput;
 }
-void Unit::publishReadouts() {}
-void Unit::play(int) {}
-void Unit::loop(int) {}
-void Unit::setLoopStart(int, int64_t) {}
-void Unit::setLoopEnd(int, int64_t) {}
-int Unit::getUnitMode(int) const
+
+void Unit::produceInternalSample(double t)
 {
-    return 0;
+    const float v1 = channels[0].converter.convertIn(tables, t);
+    const float v2 = channels[1].converter.convertIn(tables, t);
+    const float v[2] = {v1, v2};
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        Channel& c = channels[ch];
+        const float y =
+            c.lock.mode == kLockRecord ? recordPath(c, v[ch]) : c.lock.output(c.memory.data(), c.pitch);
+        c.converter.pushOutput(y);
+        c.lastInternal = y;
+    }
 }
-int64_t Unit::getLoopStart(int) const
+
+float Unit::recordPath(Channel& c, float v)
 {
-    return 0;
+    float* memory = c.memory.data();
+    memory[c.writeIndex] = quantise(v);
+
+    if (c.targetDelay != c.currentDelay)
+    {
+        // A one-sample move is inaudible as a jump; anything larger crossfades.
+        if (std::abs(c.targetDelay - c.currentDelay) != 1)
+        {
+            c.fadeFromDelay = c.currentDelay;
+            c.fadeCount = 0;
+        }
+        c.currentDelay = c.targetDelay;
+    }
+
+    float y;
+    if (c.pitch == 1.0 && !c.splicing)
+        y = memory[wrapIndex(c.writeIndex - c.currentDelay)];
+    else
+        y = pitchRead(c);
+
+    if (c.fadeCount < kDelayFadeLength)
+    {
+        const float g = static_cast<float>(c.fadeCount) / static_cast<float>(kDelayFadeLength);
+        y = y * g + (1.0f - g) * memory[wrapIndex(c.writeIndex - c.fadeFromDelay)];
+        ++c.fadeCount;
+    }
+
+    if (++c.writeIndex == kMemoryLength)
+        c.writeIndex = 0;
+    return y;
 }
-int64_t Unit::getLoopEnd(int) const
+
+float Unit::pitchRead(Channel& c)
 {
-    return 0;
+    const float* memory = c.memory.data();
+    const double position = static_cast<double>(c.writeIndex) - c.currentDelay;
+    const double d = c.pitch != 1.0 ? 1.0 - c.pitch : 0.0;
+    c.drift += d;
+
+    if (!c.splicing)
+    {
+        // Pitch up catches up with the write head, pitch down falls behind: jump by the lag
+        // whose material best matches what is playing now.
+        const bool backwards = d < 0.0 && c.drift < kDriftMin;
+        const bool forwards = d > 0.0 && c.drift > kDriftMax;
+        if (backwards || forwards)
+        {
+            const int lag = findSpliceLag(memory, position - c.drift, backwards);
+            c.spliceDrift = c.drift;
+            c.drift += backwards ? lag : -lag;
+            c.splicing = true;
+            c.spliceCount = 0;
+        }
+    }
+
+    float y = readInterpolated(memory, position - c.drift);
+    if (c.splicing)
+    {
+        c.spliceDrift += d;
+        const float z = readInterpolated(memory, position - c.spliceDrift);
+        const float g = static_cast<float>(c.spliceCount) / static_cast<float>(kSpliceLength);
+        y = z * (1.0f - g) + y * g;
+        if (++c.spliceCount >= kSpliceLength)
+            c.splicing = false;
+    }
+    return y;
 }
-float Unit::getPeak(int) const
+
+float Unit::takeRunningPeak(int ch)
 {
-    return 0.0f;
+    Channel& c = channels[ch & 1];
+    const float value = c.runningPeak;
+    c.runningPeak = 0.0f;
+    return value;
 }
+
+void Unit::publishReadouts()
+{
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const float decayed = kPeakDecay * peak[ch].load(std::memory_order_relaxed);
+        peak[ch].store(std::max(decayed, takeRunningPeak(ch)), std::memory_order_relaxed);
+        lockMode[ch].store(channels[ch].lock.mode, std::memory_order_relaxed);
+        loopStart[ch].store(channels[ch].lock.loopStart, std::memory_order_relaxed);
+        loopEnd[ch].store(channels[ch].lock.loopEnd, std::memory_order_relaxed);
+    }
+    vcoPhase.store(static_cast<float>(vcoPhaseCycles), std::memory_order_relaxed);
+}
+
+namespace
+{
+bool validChannel(int ch)
+{
+    return ch == 0 || ch == 1;
+}
+} // namespace
+
+void Unit::play(int ch)
+{
+    if (validChannel(ch))
+        playCount[ch].fetch_add(1);
+}
+
+void Unit::loop(int ch)
+{
+    if (validChannel(ch))
+        loopCount[ch].fetch_add(1);
+}
+
+void Unit::setLoopStart(int ch, int64_t samples)
+{
+    if (!validChannel(ch))
+        return;
+    loopStartRequest[ch].exchange(samples);
+    loopStart[ch].exchange(samples); // the display follows before the audio thread acts
+}
+
+void Unit::setLoopEnd(int ch, int64_t samples)
+{
+    if (!validChannel(ch))
+        return;
+    loopEndRequest[ch].exchange(samples);
+    loopEnd[ch].exchange(samples);
+}
+
+int Unit::getUnitMode(int ch) const
+{
+    return validChannel(ch) ? lockMode[ch].load(std::memory_order_relaxed) : 0;
+}
+
+int64_t Unit::getLoopStart(int ch) const
+{
+    return validChannel(ch) ? loopStart[ch].load(std::memory_order_relaxed) : 0;
+}
+
+int64_t Unit::getLoopEnd(int ch) const
+{
+    return validChannel(ch) ? loopEnd[ch].load(std::memory_order_relaxed) : 0;
+}
+
+float Unit::getPeak(int ch) const
+{
+    return validChannel(ch) ? peak[ch].load(std::memory_order_relaxed) : 0.0f;
+}
+
 float Unit::getVcoPhase() const
 {
-    return 0.0f;
+    return vcoPhase.load(std::memory_order_relaxed);
 }
 
 } // namespace vrxt590

@@ -80,6 +80,8 @@ public:
     float getFeedbackGain(int ch) const { return channels[ch & 1].feedback.value; }
     float getInputGain(int ch) const { return channels[ch & 1].inputGain.value; }
     double getClockRatio() const { return clockRatio; }
+    float getLastInternal(int ch) const { return channels[ch & 1].lastInternal; }
+    double getPlayPosition(int ch) const { return channels[ch & 1].lock.playPosition; }
 
     // Command fields and read-outs shared with other threads (single aligned words).
     std::atomic<int> playCount[2];

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/EngineConstants.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace vrxt590
+{
+
+// Any position, negative ones included, wrapped into the circular memory.
+inline int64_t wrapPosition(int64_t position)
+{
+    int64_t index = position % kMemoryLength;
+    return index < 0 ? index + kMemoryLength : index;
+}
+
+// Linear interpolation between the two cells around a fractional memory position.
+inline float readInterpolated(const float* memory, double position)
+{
+    const double whole = std::floor(position);
+    const float fraction = static_cast<float>(position - whole);
+    const int64_t index = wrapPosition(static_cast<int64_t>(whole));
+    const int64_t next = index + 1 == kMemoryLength ? 0 : index + 1;
+    const float a = memory[index];
+    const float b = memory[next];
+    return a + fraction * (b - a);
+}
+
+} // namespace vrxt590

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/Unit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace enginetest
+{
+
+// Units and engines hold several megabytes of memory: keep them off the stack.
+inline std::unique_ptr<vrxt590::Unit> preparedUnit(double rate)
+{
+    auto unit = std::make_unique<vrxt590::Unit>();
+    unit->prepare(rate);
+    return unit;
+}
+
+inline std::vector<float> noise(size_t n, uint32_t seed, float amplitude = 0.5f)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> dist(-amplitude, amplitude);
+    std::vector<float> v(n);
+    for (auto& x : v)
+        x = dist(rng);
+    return v;
+}
+
+inline size_t argMaxAbs(const std::vector<float>& v)
+{
+    size_t best = 0;
+    for (size_t i = 1; i < v.size(); ++i)
+        if (std::fabs(v[i]) > std::fabs(v[best]))
+            best = i;
+    return best;
+}
+
+inline float maxAbs(const std::vector<float>& v, size_t from = 0, size_t to = SIZE_MAX)
+{
+    float m = 0.0f;
+    for (size_t i = from; i < std::min(to, v.size()); ++i)
+        m = std::max(m, std::fabs(v[i]));
+    return m;
+}
+
+// Runs one unit over `in1`/`in2` in one block with the given settings.
+inline void runUnit(vrxt590::Unit& unit, const vrxt590::UnitParams& p, const std::vector<float>& in1,
+                    const std::vector<float>& in2, std::vector<float>& out1, std::vector<float>& out2)
+{
+    unit.begin(p, false);
+    out1.resize(in1.size());
+    out2.resize(in1.size());
+    for (size_t i = 0; i < in1.size(); ++i)
+        unit.step(in1[i], in2[i], out1[i], out2[i], -1.0);
+}
+
+} // namespace enginetest
