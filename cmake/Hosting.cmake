@@ -1,0 +1,32 @@
+# The framework built once more, as a plug-in host (VST3 hosting on), for the test host and the
+# scanning tool. Kept apart from the plug-in's shared code: host and plug-in must not share
+# framework state inside one process.
+add_library(vrx_hosting STATIC "${CMAKE_CURRENT_LIST_DIR}/HostingStub.cpp")
+set(VRX_HOSTING_DEFINITIONS
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_PLUGINHOST_LADSPA=0
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_USE_FLAC=0
+    JUCE_MODAL_LOOPS_PERMITTED=0
+    JUCE_STANDALONE_APPLICATION=1
+    JUCE_DISPLAY_SPLASH_SCREEN=0)
+target_compile_definitions(vrx_hosting PUBLIC ${VRX_HOSTING_DEFINITIONS})
+target_link_libraries(vrx_hosting
+    PRIVATE juce::juce_audio_processors juce::juce_gui_extra
+    PUBLIC juce::juce_recommended_config_flags)
+set_target_properties(vrx_hosting PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+set(VRX_HOSTING_MODULES juce_core juce_events juce_data_structures juce_graphics juce_gui_basics
+    juce_gui_extra juce_audio_basics juce_audio_processors)
+
+function(vrx_use_hosting target)
+    target_link_libraries(${target} PRIVATE vrx_hosting)
+    foreach(module IN LISTS VRX_HOSTING_MODULES)
+        target_include_directories(${target} PRIVATE
+            $<TARGET_PROPERTY:juce::${module},INTERFACE_INCLUDE_DIRECTORIES>)
+        target_compile_definitions(${target} PRIVATE
+            $<TARGET_PROPERTY:juce::${module},INTERFACE_COMPILE_DEFINITIONS>)
+    endforeach()
+endfunction()

@@ -1,0 +1,91 @@
+#include "processor/PluginProcessor.h"
+
+namespace
+{
+constexpr int kParamVersion = 1;
+constexpr float kDelayMaxMs = 26000.0f;
+constexpr float kDelayStepMs = 0.025f;
+// Puts 500 ms at the middle of the normalised range.
+constexpr float kDelaySkew = 0.17542506f;
+constexpr float kPitchMin = 0.5f;
+constexpr float kPitchMax = 2.0f;
+constexpr float kPitchStep = 0.001f;
+constexpr float kKnobMax = 10.0f;
+constexpr float kKnobStep = 0.01f;
+
+const char* const kChannelLetters[4]{"A", "B", "C", "D"};
+const char* const kUnitSuffix[2]{" (A/B)", " (C/D)"};
+const char* const kUnitFirstLetter[2]{"A", "C"};
+
+using Params = std::vector<std::unique_ptr<juce::RangedAudioParameter>>;
+
+void addKnob(Params& list, const juce::String& id, const juce::String& name, float defaultValue)
+{
+    auto attributes = juce::AudioParameterFloatAttributes().withStringFromValueFunction(
+        [](float v, int) { return juce::String(v, 1); });
+    list.push_back(std::make_unique<juce::AudioParameterFloat>(
+        juce::ParameterID{id, kParamVersion}, name, juce::NormalisableRange<float>(0.0f, kKnobMax, kKnobStep),
+        defaultValue, attributes));
+}
+
+void addSwitch(Params& list, const juce::String& id, const juce::String& name, bool defaultValue)
+{
+    list.push_back(
+        std::make_unique<juce::AudioParameterBool>(juce::ParameterID{id, kParamVersion}, name, defaultValue));
+}
+
+juce::String channelName(int c, const char* what)
+{
+    return juce::String("Ch.") + kChannelLetters[c] + what;
+}
+} // namespace
+
+juce::AudioProcessorValueTreeState::ParameterLayout VRXT590AudioProcessor::createLayout()
+{
+    Params list;
+
+    for (int c = 0; c < 4; ++c)
+        addKnob(list, ids::in[c], channelName(c, " Input"), 5.0f);
+    for (int c = 0; c < 4; ++c)
+        addKnob(list, ids::regen[c], channelName(c, " Feedback"), 0.0f);
+
+    for (int u = 0; u < 2; ++u)
+    {
+        const juce::String suffix = kUnitSuffix[u];
+        addKnob(list, ids::speed[u], "VCO Speed" + suffix, 3.0f);
+        addKnob(list, ids::depth[u], "VCO Depth" + suffix, 0.0f);
+        addKnob(list, ids::output[u], "Output" + suffix, 5.0f);
+        addSwitch(list, ids::vco[u], "Xtal/VCO" + suffix, false);
+        addSwitch(list, ids::phase[u], juce::String("Ch.") + kUnitFirstLetter[u] + " Phase Invert", false);
+        addSwitch(list, ids::inMix[u], "In Sep/Mix" + suffix, false);
+        addSwitch(list, ids::outMix[u], "Out Sep/Mix" + suffix, false);
+    }
+
+    for (int c = 0; c < 4; ++c)
+        addSwitch(list, ids::lock[c], channelName(c, " Lock In"), false);
+
+    const auto delayAttributes =
+        juce::AudioParameterFloatAttributes().withLabel("ms").withStringFromValueFunction(
+            [](float v, int) { return juce::String(v, 3); });
+    for (int c = 0; c < 4; ++c)
+        list.push_back(std::make_unique<juce::AudioParameterFloat>(
+            juce::ParameterID{ids::delay[c], kParamVersion}, channelName(c, " Delay"),
+            juce::NormalisableRange<float>(0.0f, kDelayMaxMs, kDelayStepMs, kDelaySkew), 0.0f,
+            delayAttributes));
+
+    const auto pitchAttributes = juce::AudioParameterFloatAttributes().withStringFromValueFunction(
+        [](float v, int) { return juce::String(v, 3); });
+    for (int c = 0; c < 4; ++c)
+        list.push_back(std::make_unique<juce::AudioParameterFloat>(
+            juce::ParameterID{ids::pitch[c], kParamVersion}, channelName(c, " Pitch Ratio"),
+            juce::NormalisableRange<float>(kPitchMin, kPitchMax, kPitchStep), 1.0f, pitchAttributes));
+
+    list.push_back(std::make_unique<juce::AudioParameterChoice>(
+        juce::ParameterID{ids::routing, kParamVersion}, "Routing",
+        juce::StringArray{"par", "series", "cross", "ping"}, 0));
+    addSwitch(list, ids::link, "VCO Link (sync)", true);
+    addSwitch(list, ids::power, "Power", true);
+    addSwitch(list, ids::dual, "Quad/Dual (single rack)", false);
+
+    return {list.begin(), list.end()};
+}

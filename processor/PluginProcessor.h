@@ -1,0 +1,87 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "engine/QuadEngine.h"
+#include "keypad/Keypad.h"
+#include "processor/FactoryPresets.h"
+#include "processor/ParameterIds.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// The host-facing processor: parameters, the quad delay engine, the two keypads, and what the
+// saved state carries besides the parameters (program index, editor width, keypad memories).
+class VRXT590AudioProcessor : public juce::AudioProcessor
+{
+public:
+    VRXT590AudioProcessor();
+    ~VRXT590AudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram(int index) override;
+    const juce::String getProgramName(int index) override;
+    void changeProgramName(int index, const juce::String& newName) override;
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
+    static const std::vector<FactoryPreset>& factoryPresets();
+
+    // Plain value of a parameter; lock-free, any thread.
+    float getParam(const juce::String& id) const;
+    // Message thread only: snaps to the parameter's step and tells the host, unless unchanged.
+    void setParam(const juce::String& id, float value);
+
+    juce::AudioProcessorValueTreeState parameters;
+    vrxt590::QuadEngine engine;
+    std::array<std::unique_ptr<vrxs70::Keypad>, 2> keypads;
+    int editorWidth = 0;
+    juce::AudioBuffer<float> monoScratch;
+    int currentProgram = 0;
+
+private:
+    vrxs70::KeypadHost makeKeypadHost(int pair);
+    void cacheParameterPointers();
+    vrxt590::QuadParams readSnapshot() const;
+    void announceAllParametersToHost();
+
+    // Raw value pointers, looked up once so the audio thread does no string lookups.
+    struct RawParams
+    {
+        std::array<std::atomic<float>*, 4> in{}, regen{}, delay{}, pitch{}, lock{};
+        std::array<std::atomic<float>*, 2> speed{}, depth{}, output{}, vco{}, phase{}, inMix{}, outMix{};
+        std::atomic<float>* routing = nullptr;
+        std::atomic<float>* link = nullptr;
+        std::atomic<float>* power = nullptr;
+        std::atomic<float>* dual = nullptr;
+    };
+    RawParams raw;
+
+    // Re-sends every parameter's value once the current host call has returned: the VST3 wrapper
+    // drops notifications raised inside the host's own parameter call (where a program chosen
+    // from the host's list is applied), which would leave the host showing stale values.
+    struct DeferredAnnouncement : juce::AsyncUpdater
+    {
+        explicit DeferredAnnouncement(VRXT590AudioProcessor& p) : owner(p) {}
+        void handleAsyncUpdate() override { owner.announceAllParametersToHost(); }
+        VRXT590AudioProcessor& owner;
+    };
+    DeferredAnnouncement deferredAnnouncement{*this};
+    bool constructed = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VRXT590AudioProcessor)
+};

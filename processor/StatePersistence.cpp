@@ -1,0 +1,199 @@
+#include "processor/PluginProcessor.h"
+
+#include <string_view>
+
+namespace
+{
+const juce::Identifier kStores{"STORES"};
+const juce::Identifier kKeypad{"K"};
+const juce::Identifier kStore{"S"};
+const juce::Identifier kPreset{"preset"};
+const juce::Identifier kUiWidth{"uiWidth"};
+const juce::Identifier kCurrent{"current"};
+const juce::Identifier kDelayFirst{"dA"};
+const juce::Identifier kDelaySecond{"dB"};
+const juce::Identifier kPitchFirst{"pA"};
+const juce::Identifier kPitchSecond{"pB"};
+const juce::Identifier kId{"id"};
+const juce::Identifier kValue{"value"};
+
+// The framework's binary wrapper of an XML document: magic, length, text, terminating zero.
+constexpr juce::uint32 kXmlMagic = 0x21324356;
+constexpr int kHeaderSize = 8;
+// Our document nests four deep; the parser recurses per level, so a hostile block nested
+// thousands deep could exhaust the stack. Anything deeper than this is not ours.
+constexpr int kMaxXmlDepth = 32;
+
+bool startsWith(std::string_view text, size_t at, std::string_view prefix)
+{
+    return text.compare(at, prefix.size(), prefix) == 0;
+}
+
+// Counts element nesting the way the parser will see it: comments, CDATA, processing
+// instructions and declarations are skipped whole, quoted attribute text is not markup.
+bool nestsDeeperThan(std::string_view text, int limit)
+{
+    int depth = 0;
+    size_t i = 0;
+    auto skipPast = [&](std::string_view terminator)
+    {
+        const auto found = text.find(terminator, i);
+        i = found == std::string_view::npos ? text.size() : found + terminator.size();
+    };
+    while (i < text.size())
+    {
+        if (text[i] != '<')
+        {
+            ++i;
+            continue;
+        }
+        if (startsWith(text, i, "<!--"))
+            skipPast("-->");
+        else if (startsWith(text, i, "<![CDATA["))
+            skipPast("]]>");
+        else if (startsWith(text, i, "<?"))
+            skipPast("?>");
+        else if (startsWith(text, i, "<!"))
+            skipPast(">");
+        else if (startsWith(text, i, "</"))
+        {
+            depth = std::max(0, depth - 1);
+            skipPast(">");
+        }
+        else
+        {
+            char quote = 0;
+            bool selfClosing = false;
+            for (++i; i < text.size(); ++i)
+            {
+                const char c = text[i];
+                if (quote != 0)
+                    quote = (c == quote) ? 0 : quote;
+                else if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '>')
+                {
+                    selfClosing = text[i - 1] == '/';
+                    ++i;
+                    break;
+                }
+            }
+            if (!selfClosing && ++depth > limit)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Memories feed the delay and pitch parameters when recalled: keep them finite and in range.
+double memoryValue(const juce::var& v, double fallback, double low, double high)
+{
+    const double x = v;
+    return std::isfinite(x) ? juce::jlimit(low, high, x) : fallback;
+}
+} // namespace
+
+void VRXT590AudioProcessor::getStateInformation(juce::MemoryBlock& destData)
+{
+    // Flushes every parameter into the tree and copies it under the tree's lock.
+    auto state = parameters.copyState();
+
+    juce::ValueTree stores(kStores);
+    stores.setProperty(kPreset, currentProgram, nullptr);
+    stores.setProperty(kUiWidth, editorWidth, nullptr);
+    for (const auto& keypad : keypads)
+    {
+        juce::ValueTree k(kKeypad);
+        k.setProperty(kCurrent, keypad->storeIndex, nullptr);
+        for (const auto& store : keypad->stores)
+        {
+            juce::ValueTree s(kStore);
+            s.setProperty(kDelayFirst, store.delay[0], nullptr);
+            s.setProperty(kDelaySecond, store.delay[1], nullptr);
+            s.setProperty(kPitchFirst, store.pitch[0], nullptr);
+            s.setProperty(kPitchSecond, store.pitch[1], nullptr);
+            k.appendChild(s, nullptr);
+        }
+        stores.appendChild(k, nullptr);
+    }
+
+    const auto previous = state.getChildWithName(kStores);
+    if (previous.isValid())
+        state.removeChild(previous, nullptr);
+    state.appendChild(stores, nullptr);
+
+    if (auto xml = state.createXml())
+        copyXmlToBinary(*xml, destData);
+    else
+        destData.reset();
+}
+
+void VRXT590AudioProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= kHeaderSize)
+        return;
+    const auto* bytes = static_cast<const char*>(data);
+    if (juce::ByteOrder::littleEndianInt(bytes) != kXmlMagic)
+        return;
+    const auto length = (juce::int64)juce::ByteOrder::littleEndianInt(bytes + 4);
+    if (length <= 0)
+        return;
+
+    const auto textLength = (size_t)juce::jmin(length, (juce::int64)sizeInBytes - kHeaderSize);
+    if (nestsDeeperThan({bytes + kHeaderSize, textLength}, kMaxXmlDepth))
+        return;
+    const auto text = juce::String::fromUTF8(bytes + kHeaderSize, (int)textLength);
+    auto xml = juce::parseXML(text);
+    if (xml == nullptr || !xml->hasTagName(parameters.state.getType()))
+        return;
+
+    auto tree = juce::ValueTree::fromXml(*xml);
+    if (!tree.isValid())
+        return;
+    const auto stores = tree.getChildWithName(kStores);
+
+    parameters.replaceState(tree); // swaps the tree under its lock
+
+    for (auto* param : getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(param);
+        if (ranged == nullptr)
+            continue;
+        const auto child = tree.getChildWithProperty(kId, ranged->getParameterID());
+        if (!child.isValid())
+            continue;
+        const auto plain = (float)(double)child.getProperty(kValue);
+        // A non-finite value would slip past the range clamp; treat it like text that is not a number.
+        const float normalised = ranged->convertTo0to1(std::isfinite(plain) ? plain : 0.0f);
+        ranged->setValue(normalised);
+        ranged->sendValueChangedMessageToListeners(normalised);
+    }
+
+    if (!stores.isValid())
+        return;
+
+    // An index outside the program list would point the program display past the table.
+    const int preset = stores.getProperty(kPreset, 1);
+    if ((unsigned)preset < (unsigned)factoryPresets().size())
+        currentProgram = preset;
+    editorWidth = (int)stores.getProperty(kUiWidth, 0);
+    for (int k = 0; k < 2 && k < stores.getNumChildren(); ++k)
+    {
+        auto& keypad = *keypads[(size_t)k];
+        const auto kTree = stores.getChild(k);
+        keypad.storeIndex = juce::jlimit(1, vrxs70::Keypad::kStoreCount, (int)kTree.getProperty(kCurrent, 1));
+        for (int j = 0; j < vrxs70::Keypad::kStoreCount && j < kTree.getNumChildren(); ++j)
+        {
+            const auto s = kTree.getChild(j);
+            auto& store = keypad.stores[j];
+            store.delay[0] =
+                memoryValue(s.getProperty(kDelayFirst, 0.0), 0.0, 0.0, vrxs70::Keypad::kMaxDelayMs);
+            store.delay[1] =
+                memoryValue(s.getProperty(kDelaySecond, 0.0), 0.0, 0.0, vrxs70::Keypad::kMaxDelayMs);
+            store.pitch[0] = memoryValue(s.getProperty(kPitchFirst, 1.0), 1.0, vrxs70::Keypad::kMinPitch,
+                                         vrxs70::Keypad::kMaxPitch);
+            store.pitch[1] = memoryValue(s.getProperty(kPitchSecond, 1.0), 1.0, vrxs70::Keypad::kMinPitch,
+                                         vrxs70::Keypad::kMaxPitch);
+        }
+    }
+}

@@ -1,0 +1,11 @@
+# Tests of the plug-in's own code, linked against the shared-code target.
+file(GLOB VRX_PLUGIN_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/plugin/*.cpp")
+if(VRX_PLUGIN_TEST_SOURCES)
+    add_executable(plugin_tests ${VRX_PLUGIN_TEST_SOURCES})
+    vrx_use_shared_code(plugin_tests)
+    target_link_libraries(plugin_tests PRIVATE GTest::gtest GTest::gtest_main)
+    target_include_directories(plugin_tests PRIVATE "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    target_compile_definitions(plugin_tests PRIVATE
+        VRX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VRX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    gtest_discover_tests(plugin_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600)
+endif()
