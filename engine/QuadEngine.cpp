@@ -1,17 +1,190 @@
 #include "engine/QuadEngine.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vrxt590
 {
 
-QuadEngine::QuadEngine() = default;
+namespace
+{
+
+constexpr double kRoutingSeconds = 0.03;
+constexpr double kPingFeedbackSeconds = 0.02;
+constexpr double kPowerSeconds = 0.01;
+constexpr double kQuadSeconds = 0.015;
+constexpr double kLimiterAttackSeconds = 0.002;
+constexpr double kLimiterReleaseSeconds = 0.25;
+constexpr float kLimiterCeiling = 0.35f;
+constexpr float kPingLoopScale = 0.92f;
+constexpr float kMaxCompensatedFeedback = 0.95f;
+constexpr double kLinkPhaseOffset = 0.75;
+
+// The units' feedback law, here in the ping path's own terms.
+float regenGain(float knob)
+{
+    const float x = knob > 0.0f ? std::min(knob, 10.0f) : 0.0f;
+    return 1.08f * std::pow(x / 10.0f, 1.3f);
+}
+
+void setSmoother(Smoother& s, float value, double seconds, double rate)
+{
+    s.value = value;
+    s.target = value;
+    s.coefficient = Smoother::coefficientFor(seconds, rate);
+}
+
+} // namespace
+
+QuadEngine::QuadEngine()
+{
+    par.value = par.target = 1.0f;
+    powerMix.value = powerMix.target = 1.0f;
+    quadMix.value = quadMix.target = 1.0f;
+}
+
 void QuadEngine::prepare(double rate)
 {
     sampleRate = rate;
+    units[0].prepare(rate);
+    units[1].prepare(rate);
+    setSmoother(par, 1.0f, kRoutingSeconds, rate);
+    setSmoother(series, 0.0f, kRoutingSeconds, rate);
+    setSmoother(cross, 0.0f, kRoutingSeconds, rate);
+    setSmoother(ping, 0.0f, kRoutingSeconds, rate);
+    setSmoother(pingFeedback, 0.0f, kPingFeedbackSeconds, rate);
+    setSmoother(powerMix, 1.0f, kPowerSeconds, rate);
+    setSmoother(quadMix, 1.0f, kQuadSeconds, rate);
+    previousA = previousC = previousD = 0.0f;
+    envelope = 0.0f;
+    attack = static_cast<float>(std::exp(-1.0 / (kLimiterAttackSeconds * rate)));
+    release = static_cast<float>(std::exp(-1.0 / (kLimiterReleaseSeconds * rate)));
+    snapPending = true;
 }
-void QuadEngine::process(float*, float*, int, const QuadParams&) {}
-float QuadEngine::getRoutingWeight(int) const
+
+void QuadEngine::setUp(const QuadParams& params)
 {
-    return 0.0f;
+    const int routing = params.dual ? kRoutingPar : std::clamp(params.routing, 0, 3);
+    par.target = routing == kRoutingPar ? 1.0f : 0.0f;
+    series.target = routing == kRoutingSeries ? 1.0f : 0.0f;
+    cross.target = routing == kRoutingCross ? 1.0f : 0.0f;
+    ping.target = routing == kRoutingPing ? 1.0f : 0.0f;
+
+    // The more channels B, C and D feed back on themselves, the less the global loop may.
+    float k = 1.0f;
+    for (float x : {params.unit[0].regen[1], params.unit[1].regen[0], params.unit[1].regen[1]})
+        if (x > 0.0f)
+            k *= 1.0f - std::min(regenGain(x), kMaxCompensatedFeedback);
+    pingFeedback.target =
+        routing == kRoutingPing ? regenGain(params.unit[0].regen[0]) * kPingLoopScale * k : 0.0f;
+
+    powerMix.target = params.power ? 1.0f : 0.0f;
+    quadMix.target = params.dual ? 0.0f : 1.0f;
+
+    if (snapPending)
+    {
+        for (Smoother* s : {&par, &series, &cross, &ping, &pingFeedback, &powerMix, &quadMix})
+            s->snap();
+        snapPending = false;
+    }
+
+    units[0].begin(params.unit[0], routing == kRoutingPing);
+    UnitParams second = params.unit[1];
+    if (params.link)
+        second.speed = params.unit[0].speed;
+    units[1].begin(second, false);
+}
+
+void QuadEngine::process(float* left, float* right, int numSamples, const QuadParams& params)
+{
+    setUp(params);
+    const bool inMix1 = params.unit[0].inMix;
+    const bool inMix2 = params.unit[1].inMix;
+    const bool link = params.link;
+    Unit& first = units[0];
+    Unit& second = units[1];
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float wPar = par.next();
+        const float wSeries = series.next();
+        const float wCross = cross.next();
+        const float wPing = ping.next();
+        const float feedback = pingFeedback.next();
+        const float power = powerMix.next();
+        const float quad = quadMix.next();
+
+        // Global ping feedback, held near the ceiling by a fast-attack level follower.
+        float k = feedback * previousD;
+        const float level = std::fabs(k);
+        if (level > envelope)
+            envelope = envelope * attack + level * (1.0f - attack);
+        else
+            envelope = envelope * release;
+        if (envelope > kLimiterCeiling)
+            k *= kLimiterCeiling / envelope;
+
+        const float l = left[i];
+        const float r = right[i];
+        const float sel1 = inMix1 ? l : r;
+        const float inA = (k + (l + r) * 0.5f) * wPing + l * (1.0f - wPing);
+        const float inB = sel1 * (1.0f - wPing) + previousA * wPing;
+        float a = 0.0f, b = 0.0f;
+        first.step(inA, inB, a, b, -1.0);
+        previousA = a;
+
+        const float sel2 = inMix2 ? l : r;
+        const float inC = (l * wPar + a * wSeries + b * wCross + b * wPing) * quad;
+        const float inD = (sel2 * wPar + b * wSeries + a * wCross + previousC * wPing) * quad;
+        const double phase2 = link ? std::fmod(kLinkPhaseOffset + first.getCurrentVcoPhase(), 1.0) : -1.0;
+        float c = 0.0f, d = 0.0f;
+        second.step(inC, inD, c, d, phase2);
+        previousC = c;
+        previousD = d;
+
+        const float g1 = first.getOutputGain();
+        const float g2 = second.getOutputGain();
+        if (first.isOutMix())
+            a = b = (a + b) * 0.5f * g1;
+        else
+            a *= g1, b *= g1;
+        if (second.isOutMix())
+            c = d = (c + d) * 0.5f * g2;
+        else
+            c *= g2, d *= g2;
+
+        float outL = (a + c * quad) * power;
+        float outR = (b + d * quad) * power;
+        // The dry path is skipped at full power so a non-finite input cannot leak into the output.
+        const float dry = 1.0f - power;
+        if (dry != 0.0f)
+        {
+            outL += l * dry;
+            outR += r * dry;
+        }
+        left[i] = outL;
+        right[i] = outR;
+    }
+
+    units[0].publishReadouts();
+    units[1].publishReadouts();
+}
+
+float QuadEngine::getRoutingWeight(int routing) const
+{
+    switch (routing)
+    {
+    case kRoutingPar:
+        return par.value;
+    case kRoutingSeries:
+        return series.value;
+    case kRoutingCross:
+        return cross.value;
+    case kRoutingPing:
+        return ping.value;
+    default:
+        return 0.0f;
+    }
 }
 
 } // namespace vrxt590

@@ -59,3 +59,45 @@ inline void runUnit(vrxt590::Unit& unit, const vrxt590::UnitParams& p, const std
 }
 
 } // namespace enginetest
+
+#include "engine/QuadEngine.h"
+
+namespace enginetest
+{
+
+inline std::unique_ptr<vrxt590::QuadEngine> preparedEngine(double rate)
+{
+    auto engine = std::make_unique<vrxt590::QuadEngine>();
+    engine->prepare(rate);
+    return engine;
+}
+
+struct Stereo
+{
+    std::vector<float> left;
+    std::vector<float> right;
+};
+
+// Processes `in` through the engine in blocks of `blockSize`, all with the same settings.
+inline Stereo runEngine(vrxt590::QuadEngine& engine, const vrxt590::QuadParams& p, Stereo in,
+                        int blockSize = 512)
+{
+    const int n = static_cast<int>(in.left.size());
+    for (int start = 0; start < n; start += blockSize)
+    {
+        const int count = std::min(blockSize, n - start);
+        engine.process(in.left.data() + start, in.right.data() + start, count, p);
+    }
+    return in;
+}
+
+// A raised-cosine pulse, smooth enough to pass the converters with its shape intact.
+inline std::vector<float> pulse(size_t length, size_t at, size_t width, float amplitude)
+{
+    std::vector<float> v(length, 0.0f);
+    for (size_t i = 0; i < width && at + i < length; ++i)
+        v[at + i] = amplitude * 0.5f * (1.0f - static_cast<float>(std::cos(6.283185307179586 * i / width)));
+    return v;
+}
+
+} // namespace enginetest
