@@ -11,12 +11,12 @@ constexpr int kSeries = 1;
 constexpr int kCross = 2;
 constexpr int kPing = 3;
 
-// The second unit of the single-rack programs: no input, no output, every control at rest.
-constexpr FactoryPresetUnit kSilentUnit{{0.0f, 0.0f}, {0.0f, 0.0f}, 3.0f,  0.0f,       0.0f,      false,
-                                        false,        false,        false, {0.0, 0.0}, {1.0, 1.0}};
-
 // Columns per unit: in, regen, speed, depth, output, vco, inMix, outMix, phase, delay (ms), pitch.
 // clang-format off
+
+// The second unit of the single-rack programs: no input, no output, every control at rest.
+constexpr FactoryPresetUnit kSilentUnit{{0.0f, 0.0f}, {0.0f, 0.0f}, 3.0f, 0.0f, 0.0f, false, false, false, false, {0.0, 0.0}, {1.0, 1.0}};
+
 constexpr FactoryPreset kPresets[] = {
     // INIT
     {"INIT", "INIT",
@@ -567,7 +567,7 @@ constexpr FactoryPreset kPresets[] = {
      kCross, true, false},
     {"RHYTHM", "ECHO MARCH",
      {{{4.8f, 4.8f}, {3.0f, 3.0f}, 3.0f, 0.0f, 4.3f, false, false, false, false, {500.0, 250.0}, {1.0, 1.0}},
-      {{4.6f, 4.6f}, {3.0f, 3.0f}, 3.0f, 0.0f, 4.1f, false, false, false, false, {500.0, 250.0}, {1.0, 1.0}}},
+      {{4.6f, 4.6f}, {3.0f, 3.0f}, 3.0f, 0.0f, 4.1f, false, false, false, false, {1000.0, 750.0}, {1.0, 1.0}}},
      kPar, true, false},
     // TEXTURE
     {"TEXTURE", "COMB ORGAN",

@@ -360,7 +360,7 @@ rhythm("SHUFFLE", taps(100, 2 / 3, 2 / 3, 1 / 3, 1 / 3), (3.5, 3.5, 2.5, 2.5), S
 # One turn of the four channels is 14 eighths at 140: two bars of 7/8, grouped 2 2 3 7.
 rhythm("ODD 7 8", taps(140, 1.0, 1.0, 1.5, 3.5), (5.0, 0.0, 0.0, 0.0), PING)
 rhythm("DOUBLE TIME", taps(150, 0.5, 0.25, 0.5, 0.25), (3.0, 3.0, 2.5, 2.5), CROSS)
-rhythm("ECHO MARCH", taps(120, 1.0, 0.5, 1.0, 0.5), (3.0, 3.0, 3.0, 3.0), PAR)
+rhythm("ECHO MARCH", taps(120, 1.0, 0.5, 2.0, 1.5), (3.0, 3.0, 3.0, 3.0), PAR)
 
 # ---------------------------------------------------------------------------------------------
 # TEXTURE: the extremes of the machine: tuned combs, converter grit, spectral shifts and the
@@ -591,12 +591,12 @@ constexpr int kSeries = 1;
 constexpr int kCross = 2;
 constexpr int kPing = 3;
 
-// The second unit of the single-rack programs: no input, no output, every control at rest.
-constexpr FactoryPresetUnit kSilentUnit{{0.0f, 0.0f}, {0.0f, 0.0f}, 3.0f, 0.0f, 0.0f, false, false, false, false,
-                                        {0.0, 0.0},   {1.0, 1.0}};
-
 // Columns per unit: in, regen, speed, depth, output, vco, inMix, outMix, phase, delay (ms), pitch.
 // clang-format off
+
+// The second unit of the single-rack programs: no input, no output, every control at rest.
+constexpr FactoryPresetUnit kSilentUnit{{0.0f, 0.0f}, {0.0f, 0.0f}, 3.0f, 0.0f, 0.0f, false, false, false, false, {0.0, 0.0}, {1.0, 1.0}};
+
 constexpr FactoryPreset kPresets[] = {"""
 
 FOOTER = """};
