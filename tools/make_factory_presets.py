@@ -285,9 +285,9 @@ def move(name, delays, speed, depth, routing, regen=(0.0, 0.0, 0.0, 0.0), pitch=
     prog(C, name, u0, u1, routing, link)
 
 
-# A plain channel beside a shifted one gives the comb something to sweep.
-move("QUAD FLANGE", (0.8, 1.6, 1.2, 2.2), 2.0, 4.0, PAR, regen=(6.0, 6.0, 6.0, 6.0), pitch=(1.0, S1, 1.0, S1))
-move("JET STREAM", (1.0, 2.4, 1.4, 3.0), 1.0, 6.0, CROSS, regen=(7.0, 7.0, 6.5, 6.5), pitch=(1.0, S1, 1.0, S1))
+# The plain flanger: two unshifted taps per side, swept against each other by the linked VCOs.
+move("QUAD FLANGE", (0.8, 1.6, 1.2, 2.2), 2.0, 4.0, PAR, regen=(6.0, 6.0, 6.0, 6.0), pitch=(1.0, 1.0, 1.0, 1.0))
+move("JET STREAM", (1.0, 2.4, 1.4, 3.0), 1.0, 6.0, CROSS, regen=(7.0, 7.0, 6.5, 6.5))
 prog(C, "ROTARY",
      unit((5.2, 5.1), (0, 0), (4, 6), (1.0595, 1.0595), 6.4, 1.8, 3.9, vco=True),
      unit((4.7, 4.5), (0, 0), (5, 7), (1.0595, 1.0595), 6.4, 1.8, 3.9, vco=True), PAR, link=False)
@@ -491,8 +491,9 @@ single("S70 HARMONY", unit((5.0, 5.0), (0.0, 0.0), (20.0, 25.0), (st(4), st(7)),
 single("S70 OCT DOWN", unit((5.0, 5.0), (0.0, 0.0), (10.0, 12.0), (st(-12), st(-12)), out=5.0))
 single("S70 OCT UP", unit((5.0, 5.0), (0.0, 0.0), (10.0, 12.0), (st(12), st(12)), out=4.6))
 single("S70 FIFTHS", unit((5.0, 5.0), (0.0, 0.0), (10.0, 12.0), (st(7), st(-7)), out=4.8))
-# The inverted short channel against the plain one, summed and swept: a phaser-like notch.
-single("S70 PHASE", unit((5.0, 5.0), (0.0, 0.0), (1.0, 0.0), speed=2.5, depth=6.0, out=5.0, vco=True,
+# The inverted, slightly quieter 2.5 ms channel summed with the plain one: swept notches that keep
+# some of the bass.
+single("S70 PHASE", unit((4.0, 5.0), (0.0, 0.0), (2.5, 0.0), speed=2.5, depth=6.0, out=5.0, vco=True,
                          in_mix=True, out_mix=True, phase=True))
 single("S70 SNARE", unit((5.0, 5.0), (3.0, 3.0), (60.0, 85.0), out=4.4))
 single("S70 PING PONG", unit((5.0, 5.0), (5.0, 5.0), (375.0, 750.0), out=4.4, in_mix=True))
