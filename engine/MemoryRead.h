@@ -11,7 +11,12 @@ namespace vrxt590
 // Any position, negative ones included, wrapped into the circular memory.
 inline int64_t wrapPosition(int64_t position)
 {
-    int64_t index = position % kMemoryLength;
+    // Read heads stay within one memory length of the cells, so the division is rarely needed.
+    if (position >= 0 && position < kMemoryLength)
+        return position;
+    if (position < 0 && position >= -static_cast<int64_t>(kMemoryLength))
+        return position + kMemoryLength;
+    const int64_t index = position % kMemoryLength;
     return index < 0 ? index + kMemoryLength : index;
 }
 

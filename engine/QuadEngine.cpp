@@ -136,7 +136,14 @@ void QuadEngine::process(float* left, float* right, int numSamples, const QuadPa
         const float sel2 = inMix2 ? l : r;
         const float inC = (l * wPar + a * wSeries + b * wCross + b * wPing) * quad;
         const float inD = (sel2 * wPar + b * wSeries + a * wCross + previousC * wPing) * quad;
-        const double phase2 = link ? std::fmod(kLinkPhaseOffset + first.getCurrentVcoPhase(), 1.0) : -1.0;
+        double phase2 = -1.0;
+        if (link)
+        {
+            // The same as fmod(offset + phase, 1): subtracting 1 from a value in [1, 2) is exact.
+            phase2 = kLinkPhaseOffset + first.getCurrentVcoPhase();
+            if (phase2 >= 1.0)
+                phase2 -= 1.0;
+        }
         float c = 0.0f, d = 0.0f;
         second.step(inC, inD, c, d, phase2);
         previousC = c;

@@ -5,6 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define VRX_CONVERTER_SSE 1
+#else
+#define VRX_CONVERTER_SSE 0
+#endif
+
 namespace vrxt590
 {
 
@@ -18,29 +25,119 @@ constexpr double kCutoffHz = 19000.0;
 constexpr double kOutputSincScale = 0.95; // 19 kHz at the 40 kHz clock
 constexpr int kLanes = 8;
 
-// Blends two adjacent phase rows and takes the dot product with `x`. Eight partial sums keep
-// the loop free of a serial dependency, so the compiler vectorises it without reassociating.
+// Blends two adjacent phase rows and takes the dot product with `x`, in eight partial sums (two
+// four-lane vectors) that are added up in a fixed order. The plain loop below gives the same
+// result; the vector version exists because compilers turn that loop into shuffle-heavy code.
+inline float reduceLanes(const float* acc)
+{
+    return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
+}
+
+#if VRX_CONVERTER_SSE
+inline __m128 blendRow(const float* rowA, const float* rowB, __m128 g, int i)
+{
+    const __m128 a = _mm_loadu_ps(rowA + i);
+    return _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(rowB + i), a), g));
+}
+#endif
+
 inline float blendDot(const float* rowA, const float* rowB, float g, const float* x, int n)
 {
     float acc[kLanes] = {};
     int i = 0;
+#if VRX_CONVERTER_SSE
+    const __m128 gv = _mm_set1_ps(g);
+    __m128 lo = _mm_setzero_ps();
+    __m128 hi = _mm_setzero_ps();
     for (; i + kLanes <= n; i += kLanes)
     {
-        for (int j = 0; j < kLanes; ++j)
-        {
-            const float c = rowA[i + j] + (rowB[i + j] - rowA[i + j]) * g;
-            acc[j] += c * x[i + j];
-        }
+        lo = _mm_add_ps(lo, _mm_mul_ps(blendRow(rowA, rowB, gv, i), _mm_loadu_ps(x + i)));
+        hi = _mm_add_ps(hi, _mm_mul_ps(blendRow(rowA, rowB, gv, i + 4), _mm_loadu_ps(x + i + 4)));
     }
-    float sum = ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
+    _mm_storeu_ps(acc, lo);
+    _mm_storeu_ps(acc + 4, hi);
+#else
+    for (; i + kLanes <= n; i += kLanes)
+        for (int j = 0; j < kLanes; ++j)
+            acc[j] += (rowA[i + j] + (rowB[i + j] - rowA[i + j]) * g) * x[i + j];
+#endif
+    float sum = reduceLanes(acc);
     for (; i < n; ++i)
         sum += (rowA[i] + (rowB[i] - rowA[i]) * g) * x[i];
     return sum;
 }
 
-inline int rowFor(float q)
+// The same for two channels that share one phase: the blend is computed once.
+inline void blendDotPair(const float* rowA, const float* rowB, float g, const float* x, const float* y, int n,
+                         float& outX, float& outY)
 {
-    return std::min(std::max(static_cast<int>(q), 0), kConverterPhases - 1);
+    float accX[kLanes] = {};
+    float accY[kLanes] = {};
+    int i = 0;
+#if VRX_CONVERTER_SSE
+    const __m128 gv = _mm_set1_ps(g);
+    __m128 xLo = _mm_setzero_ps();
+    __m128 xHi = _mm_setzero_ps();
+    __m128 yLo = _mm_setzero_ps();
+    __m128 yHi = _mm_setzero_ps();
+    for (; i + kLanes <= n; i += kLanes)
+    {
+        const __m128 cLo = blendRow(rowA, rowB, gv, i);
+        const __m128 cHi = blendRow(rowA, rowB, gv, i + 4);
+        xLo = _mm_add_ps(xLo, _mm_mul_ps(cLo, _mm_loadu_ps(x + i)));
+        xHi = _mm_add_ps(xHi, _mm_mul_ps(cHi, _mm_loadu_ps(x + i + 4)));
+        yLo = _mm_add_ps(yLo, _mm_mul_ps(cLo, _mm_loadu_ps(y + i)));
+        yHi = _mm_add_ps(yHi, _mm_mul_ps(cHi, _mm_loadu_ps(y + i + 4)));
+    }
+    _mm_storeu_ps(accX, xLo);
+    _mm_storeu_ps(accX + 4, xHi);
+    _mm_storeu_ps(accY, yLo);
+    _mm_storeu_ps(accY + 4, yHi);
+#else
+    for (; i + kLanes <= n; i += kLanes)
+    {
+        for (int j = 0; j < kLanes; ++j)
+        {
+            const float c = rowA[i + j] + (rowB[i + j] - rowA[i + j]) * g;
+            accX[j] += c * x[i + j];
+            accY[j] += c * y[i + j];
+        }
+    }
+#endif
+    float sumX = reduceLanes(accX);
+    float sumY = reduceLanes(accY);
+    for (; i < n; ++i)
+    {
+        const float c = rowA[i] + (rowB[i] - rowA[i]) * g;
+        sumX += c * x[i];
+        sumY += c * y[i];
+    }
+    outX = sumX;
+    outY = sumY;
+}
+
+struct Phase
+{
+    int row;
+    float fraction;
+};
+
+// Input side: the instant lies `t` host samples back; the rows count phase from the older side.
+inline Phase inputPhase(double t, uint32_t& whole)
+{
+    const double w = std::trunc(t);
+    const double f = t - w;
+    whole = static_cast<uint32_t>(w);
+    const float q = static_cast<float>(1.0 - f) * 256.0f;
+    const int r = std::min(std::max(static_cast<int>(q), 0), kConverterPhases - 1);
+    return {r, q - static_cast<float>(r)};
+}
+
+inline Phase outputPhase(double a)
+{
+    const float q = static_cast<float>(a) * 256.0f;
+    const int r = std::min(std::max(static_cast<int>(q), 0), kConverterPhases - 1);
+    return {r, q - static_cast<float>(r)};
 }
 
 } // namespace
@@ -113,42 +210,48 @@ void ChannelConverter::clear()
     outputCount = 0;
 }
 
-void ChannelConverter::pushInput(float x)
-{
-    ++inputCount;
-    const uint32_t j = inputCount & (kInputHistoryLength - 1);
-    inputHistory[j] = x;
-    inputHistory[j + kInputHistoryLength] = x;
-}
-
 float ChannelConverter::convertIn(const RateTables& tables, double t) const
 {
     const int taps = tables.getInputTaps();
-    const double whole = std::trunc(t);
-    const double f = t - whole;
-    const float q = static_cast<float>(1.0 - f) * 256.0f;
-    const int r = rowFor(q);
-    const float g = q - static_cast<float>(r);
-    const uint32_t w = static_cast<uint32_t>(whole);
-    const uint32_t start = (inputCount - w - static_cast<uint32_t>(taps)) & (kInputHistoryLength - 1);
-    return blendDot(tables.inputRow(r), tables.inputRow(r + 1), g, inputHistory + start, taps);
+    uint32_t w = 0;
+    const Phase p = inputPhase(t, w);
+    return blendDot(tables.inputRow(p.row), tables.inputRow(p.row + 1), p.fraction, inputWindow(w, taps),
+                    taps);
 }
 
-void ChannelConverter::pushOutput(float y)
+void ChannelConverter::convertInPair(const RateTables& tables, double t, const ChannelConverter& first,
+                                     const ChannelConverter& second, float& out1, float& out2)
 {
-    ++outputCount;
-    const uint32_t j = outputCount & (kOutputHistoryLength - 1);
-    outputHistory[j] = y;
-    outputHistory[j + kOutputHistoryLength] = y;
+    const int taps = tables.getInputTaps();
+    uint32_t w = 0;
+    const Phase p = inputPhase(t, w);
+    blendDotPair(tables.inputRow(p.row), tables.inputRow(p.row + 1), p.fraction, first.inputWindow(w, taps),
+                 second.inputWindow(w, taps), taps, out1, out2);
+}
+
+const float* ChannelConverter::inputWindow(uint32_t whole, int taps) const
+{
+    return inputHistory + ((inputCount - whole - static_cast<uint32_t>(taps)) & (kInputHistoryLength - 1));
+}
+
+const float* ChannelConverter::outputWindow() const
+{
+    return outputHistory + ((outputCount - (kOutputTaps - 1)) & (kOutputHistoryLength - 1));
 }
 
 float ChannelConverter::convertOut(const RateTables& tables, double a) const
 {
-    const float q = static_cast<float>(a) * 256.0f;
-    const int r = rowFor(q);
-    const float g = q - static_cast<float>(r);
-    const uint32_t start = (outputCount - (kOutputTaps - 1)) & (kOutputHistoryLength - 1);
-    return blendDot(tables.outputRow(r), tables.outputRow(r + 1), g, outputHistory + start, kOutputTaps);
+    const Phase p = outputPhase(a);
+    return blendDot(tables.outputRow(p.row), tables.outputRow(p.row + 1), p.fraction, outputWindow(),
+                    kOutputTaps);
+}
+
+void ChannelConverter::convertOutPair(const RateTables& tables, double a, const ChannelConverter& first,
+                                      const ChannelConverter& second, float& out1, float& out2)
+{
+    const Phase p = outputPhase(a);
+    blendDotPair(tables.outputRow(p.row), tables.outputRow(p.row + 1), p.fraction, first.outputWindow(),
+                 second.outputWindow(), kOutputTaps, out1, out2);
 }
 
 } // namespace vrxt590

@@ -54,15 +54,37 @@ class ChannelConverter
 public:
     void clear();
 
-    void pushInput(float x);
+    void pushInput(float x)
+    {
+        ++inputCount;
+        const uint32_t j = inputCount & (kInputHistoryLength - 1);
+        inputHistory[j] = x;
+        inputHistory[j + kInputHistoryLength] = x;
+    }
     // Band-limited input at `t` host samples (t >= 0) before the newest input sample.
     float convertIn(const RateTables& tables, double t) const;
 
-    void pushOutput(float y);
+    void pushOutput(float y)
+    {
+        ++outputCount;
+        const uint32_t j = outputCount & (kOutputHistoryLength - 1);
+        outputHistory[j] = y;
+        outputHistory[j + kOutputHistoryLength] = y;
+    }
     // Host-rate output at fraction `a` (0 <= a < 1) of an internal period after the newest output.
     float convertOut(const RateTables& tables, double a) const;
 
+    // Both channels of a unit at once (they share the clock, so the phase and its blend); the
+    // results equal those of the single-channel calls.
+    static void convertInPair(const RateTables& tables, double t, const ChannelConverter& first,
+                              const ChannelConverter& second, float& out1, float& out2);
+    static void convertOutPair(const RateTables& tables, double a, const ChannelConverter& first,
+                               const ChannelConverter& second, float& out1, float& out2);
+
 private:
+    const float* inputWindow(uint32_t whole, int taps) const;
+    const float* outputWindow() const;
+
     // Each history is kept twice in a row, so every filter window is one contiguous run.
     alignas(32) float inputHistory[2 * kInputHistoryLength] = {};
     alignas(32) float outputHistory[2 * kOutputHistoryLength] = {};

@@ -230,17 +230,16 @@ void Unit::step(float in1, float in2, float& out1, float& out2, double vcoPhaseI
         produceInternalSample(clockAccumulator / clockRatio);
     }
 
-    for (auto& c : channels)
-        c.lastOutput = c.converter.convertOut(tables, clockAccumulator);
+    ChannelConverter::convertOutPair(tables, clockAccumulator, channels[0].converter, channels[1].converter,
+                                     channels[0].lastOutput, channels[1].lastOutput);
     out1 = invertFirst ? -channels[0].lastOutput : channels[0].lastOutput;
     out2 = channels[1].lastOutput;
 }
 
 void Unit::produceInternalSample(double t)
 {
-    const float v1 = channels[0].converter.convertIn(tables, t);
-    const float v2 = channels[1].converter.convertIn(tables, t);
-    const float v[2] = {v1, v2};
+    float v[2];
+    ChannelConverter::convertInPair(tables, t, channels[0].converter, channels[1].converter, v[0], v[1]);
     for (int ch = 0; ch < 2; ++ch)
     {
         Channel& c = channels[ch];

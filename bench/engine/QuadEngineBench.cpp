@@ -1,0 +1,169 @@
+// Throughput of the whole engine and of its hot spots. "xRealTime" is seconds of audio per CPU
+// second; "coreShare" the fraction of one core the engine needs to keep up.
+#include "engine/PitchSearch.h"
+#include "engine/QuadEngine.h"
+#include "engine/RateConverter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#if defined(__SSE__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
+
+using namespace vrxt590;
+
+namespace
+{
+
+constexpr int kBlock = 512;
+
+// The host runs every block with denormals flushed to zero; so does the benchmark.
+void flushDenormals()
+{
+#if defined(__SSE__) || defined(_M_X64)
+    _mm_setcsr(_mm_getcsr() | 0x8040);
+#endif
+}
+
+std::vector<float> noise(size_t n, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> dist(-0.3f, 0.3f);
+    std::vector<float> v(n);
+    for (auto& x : v)
+        x = dist(rng);
+    return v;
+}
+
+QuadParams initLike()
+{
+    QuadParams p;
+    p.unit[0].delay[0] = 250.0;
+    p.unit[0].delay[1] = 375.0;
+    p.unit[1].delay[0] = 500.0;
+    p.unit[1].delay[1] = 625.0;
+    return p;
+}
+
+QuadParams heavy()
+{
+    QuadParams p = initLike();
+    p.routing = kRoutingPing;
+    p.unit[0].pitch[0] = 1.5;
+    p.unit[0].pitch[1] = 0.75;
+    p.unit[1].pitch[0] = 2.0;
+    p.unit[1].pitch[1] = 0.5;
+    for (auto& u : p.unit)
+    {
+        u.vco = true;
+        u.depth = 5.0f;
+        u.speed = 4.0f;
+        u.regen[0] = u.regen[1] = 4.0f;
+    }
+    p.unit[0].regen[0] = 7.0f; // the ping loop
+    return p;
+}
+
+void setRealTimeCounters(benchmark::State& state, double rate, int samplesPerIteration)
+{
+    const double audioSeconds = static_cast<double>(state.iterations()) * samplesPerIteration / rate;
+    state.counters["xRealTime"] = benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate);
+    state.counters["coreShare"] =
+        benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void runEngine(benchmark::State& state, const QuadParams& params)
+{
+    flushDenormals();
+    const double rate = static_cast<double>(state.range(0));
+    auto engine = std::make_unique<QuadEngine>();
+    engine->prepare(rate);
+    const auto inL = noise(kBlock * 64, 1);
+    const auto inR = noise(kBlock * 64, 2);
+    std::vector<float> l(kBlock), r(kBlock);
+    size_t offset = 0;
+    auto next = [&]
+    {
+        std::copy(inL.begin() + offset, inL.begin() + offset + kBlock, l.begin());
+        std::copy(inR.begin() + offset, inR.begin() + offset + kBlock, r.begin());
+        offset = (offset + kBlock) % inL.size();
+        engine->process(l.data(), r.data(), kBlock, params);
+    };
+    // Two seconds first, so echoes, splices and the ping loop are under way.
+    for (int i = 0; i < static_cast<int>(2.0 * rate / kBlock); ++i)
+        next();
+    for (auto _ : state)
+    {
+        next();
+        benchmark::DoNotOptimize(l.data());
+        benchmark::ClobberMemory();
+    }
+    setRealTimeCounters(state, rate, kBlock);
+}
+
+void BM_EngineInitLike(benchmark::State& state)
+{
+    runEngine(state, initLike());
+}
+
+void BM_EngineHeavy(benchmark::State& state)
+{
+    runEngine(state, heavy());
+}
+
+// The converters' dot products, per call.
+void BM_ConvertIn(benchmark::State& state)
+{
+    RateTables tables;
+    tables.design(static_cast<double>(state.range(0)));
+    ChannelConverter conv;
+    conv.clear();
+    for (float x : noise(600, 3))
+        conv.pushInput(x);
+    double t = 0.0;
+    for (auto _ : state)
+    {
+        t = t >= 0.99 ? 0.0 : t + 0.0137;
+        benchmark::DoNotOptimize(conv.convertIn(tables, t));
+    }
+}
+
+void BM_ConvertOut(benchmark::State& state)
+{
+    RateTables tables;
+    tables.design(48000.0);
+    ChannelConverter conv;
+    conv.clear();
+    for (float x : noise(300, 4))
+        conv.pushOutput(x);
+    double a = 0.0;
+    for (auto _ : state)
+    {
+        a = a >= 0.99 ? 0.0 : a + 0.0137;
+        benchmark::DoNotOptimize(conv.convertOut(tables, a));
+    }
+}
+
+// One splice search (301 candidates of 128 points).
+void BM_SpliceSearch(benchmark::State& state)
+{
+    std::vector<float> memory = noise(kMemoryLength, 5);
+    double position = 500000.25;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(findSpliceLag(memory.data(), position, true));
+        position += 1.0;
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_EngineInitLike)->Arg(44100)->Arg(48000)->Arg(96000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineHeavy)->Arg(44100)->Arg(48000)->Arg(96000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConvertIn)->Arg(44100)->Arg(48000)->Arg(96000);
+BENCHMARK(BM_ConvertOut);
+BENCHMARK(BM_SpliceSearch)->Unit(benchmark::kMicrosecond);
