@@ -5,6 +5,13 @@
 
 #include <cmath>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define VRX_SEARCH_SSE 1
+#else
+#define VRX_SEARCH_SSE 0
+#endif
+
 namespace vrxt590
 {
 
@@ -20,9 +27,21 @@ constexpr int kLanes = 8;
 float dot(const float* a, const float* b)
 {
     float acc[kLanes] = {};
+#if VRX_SEARCH_SSE
+    __m128 lo = _mm_setzero_ps();
+    __m128 hi = _mm_setzero_ps();
+    for (int i = 0; i < kSplicePoints; i += kLanes)
+    {
+        lo = _mm_add_ps(lo, _mm_mul_ps(_mm_loadu_ps(a + i), _mm_loadu_ps(b + i)));
+        hi = _mm_add_ps(hi, _mm_mul_ps(_mm_loadu_ps(a + i + 4), _mm_loadu_ps(b + i + 4)));
+    }
+    _mm_storeu_ps(acc, lo);
+    _mm_storeu_ps(acc + 4, hi);
+#else
     for (int i = 0; i < kSplicePoints; i += kLanes)
         for (int j = 0; j < kLanes; ++j)
             acc[j] += a[i + j] * b[i + j];
+#endif
     return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
 }
 

@@ -125,7 +125,8 @@ struct Phase
 // Input side: the instant lies `t` host samples back; the rows count phase from the older side.
 inline Phase inputPhase(double t, uint32_t& whole)
 {
-    const double w = std::trunc(t);
+    // The unit asks for instants within the newest host period, so the split is usually trivial.
+    const double w = t < 1.0 ? 0.0 : std::trunc(t);
     const double f = t - w;
     whole = static_cast<uint32_t>(w);
     const float q = static_cast<float>(1.0 - f) * 256.0f;
@@ -227,16 +228,6 @@ void ChannelConverter::convertInPair(const RateTables& tables, double t, const C
     const Phase p = inputPhase(t, w);
     blendDotPair(tables.inputRow(p.row), tables.inputRow(p.row + 1), p.fraction, first.inputWindow(w, taps),
                  second.inputWindow(w, taps), taps, out1, out2);
-}
-
-const float* ChannelConverter::inputWindow(uint32_t whole, int taps) const
-{
-    return inputHistory + ((inputCount - whole - static_cast<uint32_t>(taps)) & (kInputHistoryLength - 1));
-}
-
-const float* ChannelConverter::outputWindow() const
-{
-    return outputHistory + ((outputCount - (kOutputTaps - 1)) & (kOutputHistoryLength - 1));
 }
 
 float ChannelConverter::convertOut(const RateTables& tables, double a) const

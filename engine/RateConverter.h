@@ -82,8 +82,16 @@ public:
                                const ChannelConverter& second, float& out1, float& out2);
 
 private:
-    const float* inputWindow(uint32_t whole, int taps) const;
-    const float* outputWindow() const;
+    // The oldest sample of a filter window; the whole window follows it contiguously.
+    const float* inputWindow(uint32_t whole, int taps) const
+    {
+        return inputHistory +
+               ((inputCount - whole - static_cast<uint32_t>(taps)) & (kInputHistoryLength - 1));
+    }
+    const float* outputWindow() const
+    {
+        return outputHistory + ((outputCount - (kOutputTaps - 1)) & (kOutputHistoryLength - 1));
+    }
 
     // Each history is kept twice in a row, so every filter window is one contiguous run.
     alignas(32) float inputHistory[2 * kInputHistoryLength] = {};

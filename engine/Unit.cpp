@@ -10,6 +10,10 @@
 namespace vrxt590
 {
 
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<int64_t>::is_always_lock_free &&
+                  std::atomic<float>::is_always_lock_free,
+              "the shared fields must be single lock-free words");
+
 namespace
 {
 
@@ -204,7 +208,8 @@ void Unit::step(float in1, float in2, float& out1, float& out2, double vcoPhaseI
         if (vcoPhaseCycles >= 1.0)
             vcoPhaseCycles -= 1.0;
     }
-    const float s = std::sin(static_cast<float>(vcoPhaseCycles) * kTwoPi);
+    // With no depth the sine cannot move the clock, so it is not worth computing.
+    const float s = depth.value != 0.0f ? std::sin(static_cast<float>(vcoPhaseCycles) * kTwoPi) : 0.0f;
 
     const float inputs[2] = {in1, in2};
     float x[2];
