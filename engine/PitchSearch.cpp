@@ -4,6 +4,7 @@
 #include "engine/MemoryRead.h"
 
 #include <cmath>
+#include <cstdint>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -24,25 +25,68 @@ constexpr int kSpan = kSpliceLagMax + 2 * (kSplicePoints - 1);
 constexpr int kEvenPoints = kSpan / 2 + 1;
 constexpr int kLanes = 8;
 
-float dot(const float* a, const float* b)
+inline float reduceLanes(const float* acc)
 {
-    float acc[kLanes] = {};
+    return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
+}
+
+// Correlation of `candidate` with `current` and the candidate's energy, in one pass.
+void correlate(const float* current, const float* candidate, float& product, float& energy)
+{
+    float accP[kLanes] = {};
+    float accE[kLanes] = {};
 #if VRX_SEARCH_SSE
-    __m128 lo = _mm_setzero_ps();
-    __m128 hi = _mm_setzero_ps();
+    __m128 pLo = _mm_setzero_ps();
+    __m128 pHi = _mm_setzero_ps();
+    __m128 eLo = _mm_setzero_ps();
+    __m128 eHi = _mm_setzero_ps();
     for (int i = 0; i < kSplicePoints; i += kLanes)
     {
-        lo = _mm_add_ps(lo, _mm_mul_ps(_mm_loadu_ps(a + i), _mm_loadu_ps(b + i)));
-        hi = _mm_add_ps(hi, _mm_mul_ps(_mm_loadu_ps(a + i + 4), _mm_loadu_ps(b + i + 4)));
+        const __m128 cLo = _mm_loadu_ps(candidate + i);
+        const __m128 cHi = _mm_loadu_ps(candidate + i + 4);
+        pLo = _mm_add_ps(pLo, _mm_mul_ps(_mm_loadu_ps(current + i), cLo));
+        pHi = _mm_add_ps(pHi, _mm_mul_ps(_mm_loadu_ps(current + i + 4), cHi));
+        eLo = _mm_add_ps(eLo, _mm_mul_ps(cLo, cLo));
+        eHi = _mm_add_ps(eHi, _mm_mul_ps(cHi, cHi));
     }
-    _mm_storeu_ps(acc, lo);
-    _mm_storeu_ps(acc + 4, hi);
+    _mm_storeu_ps(accP, pLo);
+    _mm_storeu_ps(accP + 4, pHi);
+    _mm_storeu_ps(accE, eLo);
+    _mm_storeu_ps(accE + 4, eHi);
 #else
     for (int i = 0; i < kSplicePoints; i += kLanes)
+    {
         for (int j = 0; j < kLanes; ++j)
-            acc[j] += a[i + j] * b[i + j];
+        {
+            accP[j] += current[i + j] * candidate[i + j];
+            accE[j] += candidate[i + j] * candidate[i + j];
+        }
+    }
 #endif
-    return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
+    product = reduceLanes(accP);
+    energy = reduceLanes(accE);
+}
+
+// Interpolated reads at origin, origin + 2, ...: all share one fraction, so where the span does
+// not wrap around the memory's end they reduce to a plain loop over the cells.
+void readEvenPoints(const float* memory, double origin, float* even)
+{
+    const double whole = std::floor(origin);
+    const int64_t first = wrapPosition(static_cast<int64_t>(whole));
+    if (first + kSpan + 1 >= kMemoryLength)
+    {
+        for (int m = 0; m < kEvenPoints; ++m)
+            even[m] = readInterpolated(memory, origin + 2.0 * m);
+        return;
+    }
+    const float fraction = static_cast<float>(origin - whole);
+    const float* cells = memory + first;
+    for (int m = 0; m < kEvenPoints; ++m)
+    {
+        const float a = cells[2 * m];
+        const float b = cells[2 * m + 1];
+        even[m] = a + fraction * (b - a);
+    }
 }
 
 } // namespace
@@ -54,8 +98,7 @@ int findSpliceLag(const float* memory, double position, bool backwards)
     // forwards at its start.
     const double origin = backwards ? position - kSpliceLagMax : position;
     float even[kEvenPoints];
-    for (int m = 0; m < kEvenPoints; ++m)
-        even[m] = readInterpolated(memory, origin + 2.0 * m);
+    readEvenPoints(memory, origin, even);
 
     const float* current = even + (backwards ? kSpliceLagMax / 2 : 0);
     float bestScore = -1e30f;
@@ -63,7 +106,10 @@ int findSpliceLag(const float* memory, double position, bool backwards)
     for (int lag = kSpliceLagMin; lag <= kSpliceLagMax; lag += kSpliceLagStep)
     {
         const float* candidate = even + (backwards ? (kSpliceLagMax - lag) / 2 : lag / 2);
-        const float score = dot(current, candidate) / std::sqrt(1e-9f + dot(candidate, candidate));
+        float product = 0.0f;
+        float energy = 0.0f;
+        correlate(current, candidate, product, energy);
+        const float score = product / std::sqrt(1e-9f + energy);
         if (score > bestScore)
         {
             bestScore = score;
