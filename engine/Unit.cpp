@@ -19,6 +19,8 @@ namespace
 
 constexpr float kKnobMax = 10.0f;
 constexpr float kSilenceKnob = 0.001f;
+constexpr float kInputLawDivisor = 5.0f;   // +20 dB at 10
+constexpr float kOutputLawDivisor = 10.0f; // +10 dB at 10
 constexpr float kMaxFeedback = 1.08f;
 constexpr float kFeedbackCurve = 1.3f;
 constexpr float kMaxDepth = 0.1f;
@@ -36,15 +38,16 @@ float clampKnob(float x)
     return x > 0.0f ? std::min(x, kKnobMax) : 0.0f;
 }
 
-// Squared below unity, exponential above: unity at 5, `topDb` at 10.
-float levelLaw(float x, float decadesPerFive)
+// Squared up to unity at 5, exponential above: 10^((x - 5) / divisor), so a divisor of 5 tops
+// out at +20 dB and one of 10 at +10 dB. 0.001 and below (NaN too) are silence.
+float levelLaw(float x, float divisor)
 {
     x = std::min(x, kKnobMax);
     if (!(x > kSilenceKnob))
         return 0.0f;
     if (x <= 5.0f)
         return (x / 5.0f) * (x / 5.0f);
-    return std::pow(10.0f, (x - 5.0f) / decadesPerFive);
+    return std::pow(10.0f, (x - 5.0f) / divisor);
 }
 
 float feedbackLaw(float x)
@@ -130,7 +133,7 @@ void Unit::begin(const UnitParams& p, bool pingFeedback)
     for (int ch = 0; ch < 2; ++ch)
     {
         Channel& c = channels[ch];
-        c.inputGain.target = levelLaw(p.in[ch], 5.0f);
+        c.inputGain.target = levelLaw(p.in[ch], kInputLawDivisor);
         c.feedback.target = (ch == 0 && pingFeedback) ? 0.0f : feedbackLaw(p.regen[ch]);
         c.targetDelay = delayInSamples(p.delay[ch], tables.getLatency());
         c.pitch = clampPitch(p.pitch[ch]);
@@ -144,7 +147,7 @@ void Unit::begin(const UnitParams& p, bool pingFeedback)
         }
     }
     depth.target = p.vco ? kMaxDepth * clampKnob(p.depth) / kKnobMax : 0.0f;
-    outputLevel.target = levelLaw(p.output, 10.0f);
+    outputLevel.target = levelLaw(p.output, kOutputLawDivisor);
 
     if (snapPending)
     {
