@@ -379,7 +379,8 @@ void drawLamp(Canvas& c, float x, float y, float r, Rgb colour, bool lit)
                   }
                   if (d < glowR)
                   {
-                      const float g = sq(1.0f - smoothstep(lensR * 0.7f, glowR, d)) * 0.55f;
+                      // Outside the lens only: more light on the lens would clip and shift its hue.
+                      const float g = sq(1.0f - smoothstep(lensR * 0.7f, glowR, d)) * 0.55f * (1.0f - aLens);
                       c.add(ix, iy, colour * g);
                   }
               });
