@@ -12,6 +12,14 @@
 #define VRX_CONVERTER_SSE 0
 #endif
 
+// Eight-lane AVX where the compiler can build it beside the baseline code and pick it at run time.
+#if VRX_CONVERTER_SSE && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define VRX_CONVERTER_AVX 1
+#else
+#define VRX_CONVERTER_AVX 0
+#endif
+
 namespace vrxt590
 {
 
@@ -25,13 +33,42 @@ constexpr double kCutoffHz = 19000.0;
 constexpr double kOutputSincScale = 0.95; // 19 kHz at the 40 kHz clock
 constexpr int kLanes = 8;
 
-// Blends two adjacent phase rows and takes the dot product with `x`, in eight partial sums (two
-// four-lane vectors) that are added up in a fixed order. The plain loop below gives the same
-// result; the vector version exists because compilers turn that loop into shuffle-heavy code.
+// The converters' dot products blend two adjacent phase rows per tap and sum in eight partial
+// sums (one per lane of eight, added up in a fixed order at the end). The plain loops, the SSE
+// and the AVX versions keep exactly those lanes, so every path gives the same bits; the vector
+// versions exist because compilers turn the plain loop into shuffle-heavy code.
 inline float reduceLanes(const float* acc)
 {
     return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
 }
+
+inline float blendTap(const float* rowA, const float* rowB, float g, int i)
+{
+    return rowA[i] + (rowB[i] - rowA[i]) * g;
+}
+
+#if VRX_CONVERTER_AVX
+__attribute__((target("avx"))) int accumulateAvx(const float* rowA, const float* rowB, float g,
+                                                 const float* x, const float* y, int n, float* accX,
+                                                 float* accY)
+{
+    const __m256 gv = _mm256_set1_ps(g);
+    __m256 sx = _mm256_setzero_ps();
+    __m256 sy = _mm256_setzero_ps();
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes)
+    {
+        const __m256 a = _mm256_loadu_ps(rowA + i);
+        const __m256 c = _mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(rowB + i), a), gv));
+        sx = _mm256_add_ps(sx, _mm256_mul_ps(c, _mm256_loadu_ps(x + i)));
+        if (y != nullptr)
+            sy = _mm256_add_ps(sy, _mm256_mul_ps(c, _mm256_loadu_ps(y + i)));
+    }
+    _mm256_storeu_ps(accX, sx);
+    _mm256_storeu_ps(accY, sy);
+    return i;
+}
+#endif
 
 #if VRX_CONVERTER_SSE
 inline __m128 blendRow(const float* rowA, const float* rowB, __m128 g, int i)
@@ -41,38 +78,17 @@ inline __m128 blendRow(const float* rowA, const float* rowB, __m128 g, int i)
 }
 #endif
 
-inline float blendDot(const float* rowA, const float* rowB, float g, const float* x, int n)
+// Runs the whole lanes of the dot product for `x` and, when given, `y` (sharing the blend);
+// returns the first tap not yet summed.
+inline int accumulate(bool wide, const float* rowA, const float* rowB, float g, const float* x,
+                      const float* y, int n, float* accX, float* accY)
 {
-    float acc[kLanes] = {};
-    int i = 0;
-#if VRX_CONVERTER_SSE
-    const __m128 gv = _mm_set1_ps(g);
-    __m128 lo = _mm_setzero_ps();
-    __m128 hi = _mm_setzero_ps();
-    for (; i + kLanes <= n; i += kLanes)
-    {
-        lo = _mm_add_ps(lo, _mm_mul_ps(blendRow(rowA, rowB, gv, i), _mm_loadu_ps(x + i)));
-        hi = _mm_add_ps(hi, _mm_mul_ps(blendRow(rowA, rowB, gv, i + 4), _mm_loadu_ps(x + i + 4)));
-    }
-    _mm_storeu_ps(acc, lo);
-    _mm_storeu_ps(acc + 4, hi);
+#if VRX_CONVERTER_AVX
+    if (wide)
+        return accumulateAvx(rowA, rowB, g, x, y, n, accX, accY);
 #else
-    for (; i + kLanes <= n; i += kLanes)
-        for (int j = 0; j < kLanes; ++j)
-            acc[j] += (rowA[i + j] + (rowB[i + j] - rowA[i + j]) * g) * x[i + j];
+    (void)wide;
 #endif
-    float sum = reduceLanes(acc);
-    for (; i < n; ++i)
-        sum += (rowA[i] + (rowB[i] - rowA[i]) * g) * x[i];
-    return sum;
-}
-
-// The same for two channels that share one phase: the blend is computed once.
-inline void blendDotPair(const float* rowA, const float* rowB, float g, const float* x, const float* y, int n,
-                         float& outX, float& outY)
-{
-    float accX[kLanes] = {};
-    float accY[kLanes] = {};
     int i = 0;
 #if VRX_CONVERTER_SSE
     const __m128 gv = _mm_set1_ps(g);
@@ -86,8 +102,11 @@ inline void blendDotPair(const float* rowA, const float* rowB, float g, const fl
         const __m128 cHi = blendRow(rowA, rowB, gv, i + 4);
         xLo = _mm_add_ps(xLo, _mm_mul_ps(cLo, _mm_loadu_ps(x + i)));
         xHi = _mm_add_ps(xHi, _mm_mul_ps(cHi, _mm_loadu_ps(x + i + 4)));
-        yLo = _mm_add_ps(yLo, _mm_mul_ps(cLo, _mm_loadu_ps(y + i)));
-        yHi = _mm_add_ps(yHi, _mm_mul_ps(cHi, _mm_loadu_ps(y + i + 4)));
+        if (y != nullptr)
+        {
+            yLo = _mm_add_ps(yLo, _mm_mul_ps(cLo, _mm_loadu_ps(y + i)));
+            yHi = _mm_add_ps(yHi, _mm_mul_ps(cHi, _mm_loadu_ps(y + i + 4)));
+        }
     }
     _mm_storeu_ps(accX, xLo);
     _mm_storeu_ps(accX + 4, xHi);
@@ -98,17 +117,39 @@ inline void blendDotPair(const float* rowA, const float* rowB, float g, const fl
     {
         for (int j = 0; j < kLanes; ++j)
         {
-            const float c = rowA[i + j] + (rowB[i + j] - rowA[i + j]) * g;
+            const float c = blendTap(rowA, rowB, g, i + j);
             accX[j] += c * x[i + j];
-            accY[j] += c * y[i + j];
+            if (y != nullptr)
+                accY[j] += c * y[i + j];
         }
     }
 #endif
+    return i;
+}
+
+inline float blendDot(bool wide, const float* rowA, const float* rowB, float g, const float* x, int n)
+{
+    float acc[kLanes] = {};
+    float unused[kLanes] = {};
+    int i = accumulate(wide, rowA, rowB, g, x, nullptr, n, acc, unused);
+    float sum = reduceLanes(acc);
+    for (; i < n; ++i)
+        sum += blendTap(rowA, rowB, g, i) * x[i];
+    return sum;
+}
+
+// The same for two channels that share one phase: the blend is computed once.
+inline void blendDotPair(bool wide, const float* rowA, const float* rowB, float g, const float* x,
+                         const float* y, int n, float& outX, float& outY)
+{
+    float accX[kLanes] = {};
+    float accY[kLanes] = {};
+    int i = accumulate(wide, rowA, rowB, g, x, y, n, accX, accY);
     float sumX = reduceLanes(accX);
     float sumY = reduceLanes(accY);
     for (; i < n; ++i)
     {
-        const float c = rowA[i] + (rowB[i] - rowA[i]) * g;
+        const float c = blendTap(rowA, rowB, g, i);
         sumX += c * x[i];
         sumY += c * y[i];
     }
@@ -195,8 +236,15 @@ int latencyFor(double sampleRate)
     return static_cast<int>(std::lround(inputTapsFor(sampleRate) * 0.5 * kInternalRate / sampleRate + 24.0));
 }
 
-void RateTables::design(double sampleRate)
+void RateTables::design(double sampleRate, bool allowWideVectors)
 {
+#if VRX_CONVERTER_AVX
+    __builtin_cpu_init();
+    wideVectors = allowWideVectors && __builtin_cpu_supports("avx");
+#else
+    (void)allowWideVectors;
+    wideVectors = false;
+#endif
     inputTaps = inputTapsFor(sampleRate);
     latency = latencyFor(sampleRate);
     designSincTable(inputTable, inputTaps, 2.0 * (kCutoffHz / sampleRate));
@@ -216,8 +264,8 @@ float ChannelConverter::convertIn(const RateTables& tables, double t) const
     const int taps = tables.getInputTaps();
     uint32_t w = 0;
     const Phase p = inputPhase(t, w);
-    return blendDot(tables.inputRow(p.row), tables.inputRow(p.row + 1), p.fraction, inputWindow(w, taps),
-                    taps);
+    return blendDot(tables.usesWideVectors(), tables.inputRow(p.row), tables.inputRow(p.row + 1), p.fraction,
+                    inputWindow(w, taps), taps);
 }
 
 void ChannelConverter::convertInPair(const RateTables& tables, double t, const ChannelConverter& first,
@@ -226,23 +274,23 @@ void ChannelConverter::convertInPair(const RateTables& tables, double t, const C
     const int taps = tables.getInputTaps();
     uint32_t w = 0;
     const Phase p = inputPhase(t, w);
-    blendDotPair(tables.inputRow(p.row), tables.inputRow(p.row + 1), p.fraction, first.inputWindow(w, taps),
-                 second.inputWindow(w, taps), taps, out1, out2);
+    blendDotPair(tables.usesWideVectors(), tables.inputRow(p.row), tables.inputRow(p.row + 1), p.fraction,
+                 first.inputWindow(w, taps), second.inputWindow(w, taps), taps, out1, out2);
 }
 
 float ChannelConverter::convertOut(const RateTables& tables, double a) const
 {
     const Phase p = outputPhase(a);
-    return blendDot(tables.outputRow(p.row), tables.outputRow(p.row + 1), p.fraction, outputWindow(),
-                    kOutputTaps);
+    return blendDot(tables.usesWideVectors(), tables.outputRow(p.row), tables.outputRow(p.row + 1),
+                    p.fraction, outputWindow(), kOutputTaps);
 }
 
 void ChannelConverter::convertOutPair(const RateTables& tables, double a, const ChannelConverter& first,
                                       const ChannelConverter& second, float& out1, float& out2)
 {
     const Phase p = outputPhase(a);
-    blendDotPair(tables.outputRow(p.row), tables.outputRow(p.row + 1), p.fraction, first.outputWindow(),
-                 second.outputWindow(), kOutputTaps, out1, out2);
+    blendDotPair(tables.usesWideVectors(), tables.outputRow(p.row), tables.outputRow(p.row + 1), p.fraction,
+                 first.outputWindow(), second.outputWindow(), kOutputTaps, out1, out2);
 }
 
 } // namespace vrxt590

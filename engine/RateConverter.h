@@ -29,7 +29,10 @@ int latencyFor(double sampleRate);
 class RateTables
 {
 public:
-    void design(double sampleRate);
+    // `allowWideVectors` false keeps the converters on the baseline instruction set (the results
+    // are the same bits either way).
+    void design(double sampleRate, bool allowWideVectors = true);
+    bool usesWideVectors() const { return wideVectors; }
 
     int getInputTaps() const { return inputTaps; }
     int getLatency() const { return latency; }
@@ -44,6 +47,7 @@ public:
 private:
     int inputTaps = 24;
     int latency = 0;
+    bool wideVectors = false;
     std::vector<float> inputTable;
     std::vector<float> outputTable;
 };

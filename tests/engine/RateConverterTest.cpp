@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <random>
 
 using namespace vrxt590;
 
@@ -171,4 +172,39 @@ TEST(RateConverter, HistoriesWrapAroundWithoutAGlitch)
     }
     EXPECT_NEAR(conv.convertIn(tables, 0.4), 0.75f, 2e-6);
     EXPECT_NEAR(conv.convertOut(tables, 0.4), 0.75f, 2e-6);
+}
+
+// Every machine must hear the same bits: the wide-vector path, the baseline path and the
+// two-channel calls all keep the same partial sums.
+TEST(RateConverter, AllKernelPathsGiveTheSameBits)
+{
+    for (double rate : {44100.0, 48000.0, 88200.0})
+    {
+        RateTables wide, narrow;
+        wide.design(rate, true);
+        narrow.design(rate, false);
+        ChannelConverter a, b;
+        a.clear();
+        b.clear();
+        std::mt19937 rng(99);
+        std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+        for (int i = 0; i < 700; ++i)
+        {
+            a.pushInput(dist(rng));
+            b.pushInput(dist(rng));
+            a.pushOutput(dist(rng));
+            b.pushOutput(dist(rng));
+        }
+        for (int k = 0; k < 50; ++k)
+        {
+            const double t = k / 50.0 + 0.0071;
+            float in1 = 0.0f, in2 = 0.0f, out1 = 0.0f, out2 = 0.0f;
+            ChannelConverter::convertInPair(wide, t, a, b, in1, in2);
+            ChannelConverter::convertOutPair(wide, t, a, b, out1, out2);
+            ASSERT_EQ(in1, a.convertIn(narrow, t)) << rate << " " << t;
+            ASSERT_EQ(in2, b.convertIn(narrow, t)) << rate << " " << t;
+            ASSERT_EQ(out1, a.convertOut(narrow, t)) << rate << " " << t;
+            ASSERT_EQ(out2, b.convertOut(narrow, t)) << rate << " " << t;
+        }
+    }
 }
