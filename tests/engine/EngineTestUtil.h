@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/QuadEngine.h"
 #include "engine/Unit.h"
 
 #include <algorithm>
@@ -57,13 +58,6 @@ inline void runUnit(vrxt590::Unit& unit, const vrxt590::UnitParams& p, const std
     for (size_t i = 0; i < in1.size(); ++i)
         unit.step(in1[i], in2[i], out1[i], out2[i], -1.0);
 }
-
-} // namespace enginetest
-
-#include "engine/QuadEngine.h"
-
-namespace enginetest
-{
 
 inline std::unique_ptr<vrxt590::QuadEngine> preparedEngine(double rate)
 {
