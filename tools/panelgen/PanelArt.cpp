@@ -320,6 +320,7 @@ Canvas renderDark(const Printer& print)
 {
     Canvas c(int(L::width) * L::pixelsPerUnit, int(L::height) * L::pixelsPerUnit, true);
     drawPlate(c);
+    drawWear(c);
     drawFrameLines(c);
     drawRackEars(c);
     drawProgramStrip(c, print);

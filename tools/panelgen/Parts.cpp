@@ -14,6 +14,11 @@ float sq(float v)
     return v * v;
 }
 
+float mix1(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
+
 // Seeds of the independent texture layers.
 enum Seed : uint32_t
 {
@@ -24,7 +29,7 @@ enum Seed : uint32_t
     seedGrain,
     seedRings,
     seedCapGrain,
-    seedKnurl,
+    seedWear,
 };
 
 // Light direction in the picture plane, for anisotropic highlights.
@@ -86,6 +91,36 @@ void drawPlate(Canvas& c)
             c.over(c.width() - 1 - i, y, {0.0f, 0.0f, 0.0f}, 0.55f * fade);
         }
     }
+}
+
+void drawWear(Canvas& c)
+{
+    // Hairline scratches, mostly along the brushing, and a few specks of dust.
+    auto rnd = [](uint32_t i, uint32_t k) { return hashNoise(i, k, seedWear); };
+    const float w = float(c.width()), h = float(c.height());
+    juce::Path scratches;
+    for (uint32_t i = 0; i < 160; ++i)
+    {
+        const float x = rnd(i, 0) * w, y = rnd(i, 1) * h;
+        const float length = 30.0f + 260.0f * rnd(i, 2) * rnd(i, 3);
+        const float angle = (rnd(i, 4) < 0.8f ? 0.08f : 1.2f) * (rnd(i, 5) - 0.5f);
+        juce::Path line;
+        line.startNewSubPath(x, y);
+        line.quadraticTo(x + 0.5f * length * std::cos(angle),
+                         y + 0.5f * length * std::sin(angle) + 2.0f * (rnd(i, 6) - 0.5f),
+                         x + length * std::cos(angle), y + length * std::sin(angle));
+        juce::PathStrokeType(0.7f).createStrokedPath(line, line);
+        scratches.addPath(line);
+    }
+    paintMask(c, rasterise(scratches, 2), {0.5f, 0.5f, 0.52f}, 0.09f);
+
+    juce::Path dust;
+    for (uint32_t i = 0; i < 220; ++i)
+    {
+        const float r = 0.5f + 1.3f * rnd(i, 8) * rnd(i, 9);
+        dust.addEllipse(rnd(i, 10) * w - r, rnd(i, 11) * h - r, 2 * r, 2 * r);
+    }
+    paintMask(c, rasterise(dust, 2), {0.62f, 0.6f, 0.56f}, 0.3f);
 }
 
 void vignette(Canvas& c)
@@ -405,34 +440,24 @@ void drawToggleBase(Canvas& c, float cx, float cy, bool withShadow)
                   const float flatAngle = sector * kPi / 3.0f;
                   const float fx = std::cos(flatAngle), fy = std::sin(flatAngle);
                   const float flatDist = dx * fx + dy * fy;
-                  Vec3 n{0, 0, 1};
-                  float a = coverage(washerR - d);
-                  float v = 0;
-                  if (d < bushR)
-                  {
-                      // Threaded bushing with the lever's hole in the middle.
-                      const float t = d / bushR;
-                      n = normalise({ux * 0.9f * t, uy * 0.9f * t, 1.0f});
-                      const float thread = 0.5f + 0.5f * std::sin(d * 2.2f);
-                      v = 0.2f + 0.25f * diffuse(n) + 0.5f * specular(n, 16.0f) * thread;
-                      if (d < holeR)
-                          v = 0.02f + 0.05f * (1.0f - d / holeR);
-                  }
-                  else if (flatDist < nutR * 0.866f)
-                  {
-                      // Hex nut: each flat chamfered, so its shade depends on which way it faces.
-                      const float toEdge = nutR * 0.866f - flatDist;
-                      const float chamfer = toEdge < 4.0f ? 0.9f : 0.18f;
-                      n = normalise({fx * chamfer, fy * chamfer, 1.0f});
-                      v = 0.22f + 0.42f * diffuse(n) + 0.6f * specular(n, 12.0f);
-                  }
-                  else
-                  {
-                      // Washer.
-                      const float t = (d - nutR * 0.8f) / (washerR - nutR * 0.8f);
-                      n = normalise({ux * 0.5f * t, uy * 0.5f * t, 1.0f});
-                      v = 0.17f + 0.3f * diffuse(n) + 0.5f * specular(n, 20.0f);
-                  }
+                  const float a = coverage(washerR - d);
+                  // Washer.
+                  const float tw = (d - nutR * 0.8f) / (washerR - nutR * 0.8f);
+                  const Vec3 nw = normalise({ux * 0.5f * tw, uy * 0.5f * tw, 1.0f});
+                  float v = 0.17f + 0.3f * diffuse(nw) + 0.5f * specular(nw, 20.0f);
+                  // Hex nut: each flat chamfered towards its edge, so its shade depends on which way it
+                  // faces.
+                  const float toEdge = nutR * 0.866f - flatDist;
+                  const float chamfer = 0.18f + 0.72f * smoothstep(5.0f, 2.5f, toEdge);
+                  const Vec3 nn = normalise({fx * chamfer, fy * chamfer, 1.0f});
+                  v = mix1(v, 0.22f + 0.42f * diffuse(nn) + 0.6f * specular(nn, 12.0f), coverage(toEdge));
+                  // Threaded bushing with the lever's hole in the middle.
+                  const float tb = std::min(d / bushR, 1.0f);
+                  const Vec3 nb = normalise({ux * 0.9f * tb, uy * 0.9f * tb, 1.0f});
+                  const float thread = 0.5f + 0.5f * std::sin(d * 2.2f);
+                  v = mix1(v, 0.2f + 0.25f * diffuse(nb) + 0.5f * specular(nb, 16.0f) * thread,
+                           coverage(bushR - d));
+                  v = mix1(v, 0.02f + 0.05f * clamp01(1.0f - d / holeR), coverage(holeR - d));
                   if (a > 0)
                       c.over(ix, iy, {v * 0.98f, v, v * 1.03f}, a);
               });

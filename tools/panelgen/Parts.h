@@ -9,6 +9,8 @@ namespace panelgen
 
 // Black anodised, finely brushed aluminium plate with soft studio lighting.
 void drawPlate(Canvas& c);
+// Fine scratches and dust on the plate, the marks of a panel that has seen use.
+void drawWear(Canvas& c);
 // Darkens the corners a little, as a lens does; run last, on both panel pictures alike.
 void vignette(Canvas& c);
 
