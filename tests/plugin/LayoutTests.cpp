@@ -82,9 +82,13 @@ TEST(Layout, KeysFollowKeypadOrder)
     {
         const auto& k = L::keys[size_t(i)];
         if (i % 4 != 0)
+        {
             EXPECT_GT(k.x, L::keys[size_t(i - 1)].x + L::keys[size_t(i - 1)].w) << "key " << i;
+        }
         if (i % 16 >= 4)
+        {
             EXPECT_GT(k.y, L::keys[size_t(i - 4)].y + L::keys[size_t(i - 4)].h) << "key " << i;
+        }
     }
 }
 
