@@ -9,13 +9,17 @@ set(VRX_HOSTING_DEFINITIONS
     JUCE_USE_CURL=0
     JUCE_USE_OGGVORBIS=0
     JUCE_USE_FLAC=0
-    JUCE_MODAL_LOOPS_PERMITTED=0
+    JUCE_MODAL_LOOPS_PERMITTED=1 # the test host pumps the message loop between calls
     JUCE_STANDALONE_APPLICATION=1
     JUCE_DISPLAY_SPLASH_SCREEN=0)
 target_compile_definitions(vrx_hosting PUBLIC ${VRX_HOSTING_DEFINITIONS})
 target_link_libraries(vrx_hosting
     PRIVATE juce::juce_audio_processors juce::juce_gui_extra
     PUBLIC juce::juce_recommended_config_flags)
+if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    # Debian's framework decodes images with the system's libpng and libjpeg.
+    target_link_libraries(vrx_hosting PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+endif()
 set_target_properties(vrx_hosting PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 set(VRX_HOSTING_MODULES juce_core juce_events juce_data_structures juce_graphics juce_gui_basics

@@ -19,7 +19,7 @@ VRXT590AudioProcessorEditor::VRXT590AudioProcessorEditor(VRXT590AudioProcessor& 
     else
     {
         const int width = juce::jlimit(kMinWidth, kLayoutWidth, remembered);
-        setSize(width, (int)std::lround(width * (double)kLayoutHeight / (double)kLayoutWidth));
+        setSize(width, (int) std::lround(width * (double) kLayoutHeight / (double) kLayoutWidth));
     }
     ready = true;
 }

@@ -78,11 +78,11 @@ vrxt590::QuadParams VRXT590AudioProcessor::readSnapshot() const
         for (size_t k = 0; k < 2; ++k)
         {
             const size_t c = 2 * u + k;
-            p.delay[k] = std::round((double)valueOf(raw.delay[c]) * kDelayGridPerMs) / kDelayGridPerMs;
-            p.pitch[k] = std::round((double)valueOf(raw.pitch[c]) * kPitchGrid) / kPitchGrid;
+            p.delay[k] = std::round((double) valueOf(raw.delay[c]) * kDelayGridPerMs) / kDelayGridPerMs;
+            p.pitch[k] = std::round((double) valueOf(raw.pitch[c]) * kPitchGrid) / kPitchGrid;
         }
     }
-    q.routing = juce::jlimit(0, kLastRouting, (int)std::lround(valueOf(raw.routing)));
+    q.routing = juce::jlimit(0, kLastRouting, (int) std::lround(valueOf(raw.routing)));
     q.link = isOn(raw.link);
     q.power = isOn(raw.power);
     q.dual = isOn(raw.dual);

@@ -15,11 +15,12 @@ VRXT590AudioProcessor::VRXT590AudioProcessor()
       parameters(*this, nullptr, "VRXT590", createLayout())
 {
     cacheParameterPointers();
+    orderStateLikeTheLayout();
 
     for (int k = 0; k < 2; ++k)
     {
-        keypads[(size_t)k] = std::make_unique<vrxs70::Keypad>(makeKeypadHost(k));
-        keypads[(size_t)k]->upperPair = (k == 1);
+        keypads[(size_t) k] = std::make_unique<vrxs70::Keypad>(makeKeypadHost(k));
+        keypads[(size_t) k]->upperPair = (k == 1);
     }
 
     if (factoryPresets().size() > 1)
@@ -28,6 +29,21 @@ VRXT590AudioProcessor::VRXT590AudioProcessor()
 }
 
 VRXT590AudioProcessor::~VRXT590AudioProcessor() = default;
+
+// The parameter tree creates its PARAM children in ID order; saved states list them in the
+// order the host lists the parameters.
+void VRXT590AudioProcessor::orderStateLikeTheLayout()
+{
+    auto& state = parameters.state;
+    int position = 0;
+    for (auto* param : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(param))
+        {
+            const int index = state.indexOf(state.getChildWithProperty("id", ranged->getParameterID()));
+            if (index >= 0)
+                state.moveChild(index, position++, nullptr);
+        }
+}
 
 const juce::String VRXT590AudioProcessor::getName() const
 {

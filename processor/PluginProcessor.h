@@ -24,6 +24,7 @@ public:
     void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock; // no double-precision path
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
@@ -41,6 +42,9 @@ public:
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
     static const std::vector<FactoryPreset>& factoryPresets();
 
+    // The per-block engine settings as the next block will read them; lock-free.
+    vrxt590::QuadParams readSnapshot() const;
+
     // Plain value of a parameter; lock-free, any thread.
     float getParam(const juce::String& id) const;
     // Message thread only: snaps to the parameter's step and tells the host, unless unchanged.
@@ -56,7 +60,7 @@ public:
 private:
     vrxs70::KeypadHost makeKeypadHost(int pair);
     void cacheParameterPointers();
-    vrxt590::QuadParams readSnapshot() const;
+    void orderStateLikeTheLayout();
     void announceAllParametersToHost();
 
     // Raw value pointers, looked up once so the audio thread does no string lookups.

@@ -9,7 +9,7 @@ float switchValue(bool on)
 
 bool isProgramIndex(int index)
 {
-    return (unsigned)index < (unsigned)VRXT590AudioProcessor::factoryPresets().size();
+    return (unsigned) index < (unsigned) VRXT590AudioProcessor::factoryPresets().size();
 }
 } // namespace
 
@@ -20,7 +20,7 @@ const std::vector<FactoryPreset>& VRXT590AudioProcessor::factoryPresets()
 
 int VRXT590AudioProcessor::getNumPrograms()
 {
-    return (int)factoryPresets().size();
+    return (int) factoryPresets().size();
 }
 
 int VRXT590AudioProcessor::getCurrentProgram()
@@ -30,7 +30,7 @@ int VRXT590AudioProcessor::getCurrentProgram()
 
 const juce::String VRXT590AudioProcessor::getProgramName(int index)
 {
-    return isProgramIndex(index) ? juce::String(factoryPresets()[(size_t)index].name) : juce::String();
+    return isProgramIndex(index) ? juce::String(factoryPresets()[(size_t) index].name) : juce::String();
 }
 
 void VRXT590AudioProcessor::changeProgramName(int, const juce::String&) {}
@@ -40,7 +40,7 @@ void VRXT590AudioProcessor::setCurrentProgram(int index)
     if (!isProgramIndex(index))
         return;
 
-    const auto& preset = factoryPresets()[(size_t)index];
+    const auto& preset = factoryPresets()[(size_t) index];
     currentProgram = index;
 
     for (size_t u = 0; u < 2; ++u)
@@ -61,9 +61,9 @@ void VRXT590AudioProcessor::setCurrentProgram(int index)
         for (size_t k = 0; k < 2; ++k)
             setParam(ids::lock[first + k], 0.0f);
         for (size_t k = 0; k < 2; ++k)
-            setParam(ids::delay[first + k], (float)s.delay[k]);
+            setParam(ids::delay[first + k], (float) s.delay[k]);
         for (size_t k = 0; k < 2; ++k)
-            setParam(ids::pitch[first + k], (float)s.pitch[k]);
+            setParam(ids::pitch[first + k], (float) s.pitch[k]);
         if (keypads[u] != nullptr)
             keypads[u]->saveCurrentToStore();
     }
@@ -72,7 +72,7 @@ void VRXT590AudioProcessor::setCurrentProgram(int index)
     if (auto* routing = parameters.getParameter(ids::routing))
     {
         routing->beginChangeGesture();
-        routing->setValueNotifyingHost(routing->convertTo0to1((float)preset.routing));
+        routing->setValueNotifyingHost(routing->convertTo0to1((float) preset.routing));
         routing->endChangeGesture();
     }
 

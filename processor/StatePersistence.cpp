@@ -135,14 +135,14 @@ void VRXT590AudioProcessor::setStateInformation(const void* data, int sizeInByte
     const auto* bytes = static_cast<const char*>(data);
     if (juce::ByteOrder::littleEndianInt(bytes) != kXmlMagic)
         return;
-    const auto length = (juce::int64)juce::ByteOrder::littleEndianInt(bytes + 4);
+    const auto length = (juce::int64) juce::ByteOrder::littleEndianInt(bytes + 4);
     if (length <= 0)
         return;
 
-    const auto textLength = (size_t)juce::jmin(length, (juce::int64)sizeInBytes - kHeaderSize);
+    const auto textLength = (size_t) juce::jmin(length, (juce::int64) sizeInBytes - kHeaderSize);
     if (nestsDeeperThan({bytes + kHeaderSize, textLength}, kMaxXmlDepth))
         return;
-    const auto text = juce::String::fromUTF8(bytes + kHeaderSize, (int)textLength);
+    const auto text = juce::String::fromUTF8(bytes + kHeaderSize, (int) textLength);
     auto xml = juce::parseXML(text);
     if (xml == nullptr || !xml->hasTagName(parameters.state.getType()))
         return;
@@ -151,20 +151,32 @@ void VRXT590AudioProcessor::setStateInformation(const void* data, int sizeInByte
     if (!tree.isValid())
         return;
     const auto stores = tree.getChildWithName(kStores);
+    // The live tree gains framework-made children for parameters the block does not mention;
+    // only what the block itself carries may set a value.
+    const auto restored = tree.createCopy();
+
+    // The framework resets parameters missing from the new tree to their defaults; a restore
+    // only changes what the block carries, so remember the values to put back.
+    std::vector<float> previous;
+    for (auto* param : getParameters())
+        previous.push_back(param->getValue());
 
     parameters.replaceState(tree); // swaps the tree under its lock
 
-    for (auto* param : getParameters())
+    const auto& all = getParameters();
+    for (int i = 0; i < all.size(); ++i)
     {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(param);
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(all[i]);
         if (ranged == nullptr)
             continue;
-        const auto child = tree.getChildWithProperty(kId, ranged->getParameterID());
-        if (!child.isValid())
-            continue;
-        const auto plain = (float)(double)child.getProperty(kValue);
-        // A non-finite value would slip past the range clamp; treat it like text that is not a number.
-        const float normalised = ranged->convertTo0to1(std::isfinite(plain) ? plain : 0.0f);
+        float normalised = previous[(size_t) i];
+        const auto child = restored.getChildWithProperty(kId, ranged->getParameterID());
+        if (child.isValid())
+        {
+            const auto plain = (float) (double) child.getProperty(kValue);
+            // A non-finite value would slip past the range clamp; read it like text that is not a number.
+            normalised = ranged->convertTo0to1(std::isfinite(plain) ? plain : 0.0f);
+        }
         ranged->setValue(normalised);
         ranged->sendValueChangedMessageToListeners(normalised);
     }
@@ -174,14 +186,15 @@ void VRXT590AudioProcessor::setStateInformation(const void* data, int sizeInByte
 
     // An index outside the program list would point the program display past the table.
     const int preset = stores.getProperty(kPreset, 1);
-    if ((unsigned)preset < (unsigned)factoryPresets().size())
+    if ((unsigned) preset < (unsigned) factoryPresets().size())
         currentProgram = preset;
-    editorWidth = (int)stores.getProperty(kUiWidth, 0);
+    editorWidth = (int) stores.getProperty(kUiWidth, 0);
     for (int k = 0; k < 2 && k < stores.getNumChildren(); ++k)
     {
-        auto& keypad = *keypads[(size_t)k];
+        auto& keypad = *keypads[(size_t) k];
         const auto kTree = stores.getChild(k);
-        keypad.storeIndex = juce::jlimit(1, vrxs70::Keypad::kStoreCount, (int)kTree.getProperty(kCurrent, 1));
+        keypad.storeIndex =
+            juce::jlimit(1, vrxs70::Keypad::kStoreCount, (int) kTree.getProperty(kCurrent, 1));
         for (int j = 0; j < vrxs70::Keypad::kStoreCount && j < kTree.getNumChildren(); ++j)
         {
             const auto s = kTree.getChild(j);

@@ -7,7 +7,7 @@
 // Loads the built VST3 bundle through the framework's VST3 hosting, as a DAW does.
 class HostTest : public ::testing::Test
 {
-protected:
+public:
     static constexpr double kSampleRate = 48000.0;
     static constexpr int kBlockSize = 512;
 

@@ -1,0 +1,112 @@
+#include "HostFixture.h"
+
+namespace
+{
+// The plug-in's own parameter values, read from the state it saves (plain values by ID).
+std::map<juce::String, double> pluginValues(juce::AudioPluginInstance& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation(block);
+    const std::string bytes(static_cast<const char*>(block.getData()), block.getSize());
+    const auto start = bytes.find("<VRXT590");
+    const auto end = bytes.find("</VRXT590>");
+    if (start == std::string::npos || end == std::string::npos)
+        throw std::runtime_error("no plug-in state found in the host's block");
+    auto xml = juce::parseXML(juce::String::fromUTF8(bytes.data() + start, (int) (end + 10 - start)));
+    std::map<juce::String, double> values;
+    for (auto* e : xml->getChildWithTagNameIterator("PARAM"))
+        values[e->getStringAttribute("id")] = e->getDoubleAttribute("value");
+    return values;
+}
+
+// Normalised value of a plain value, per parameter kind.
+double normalisedFor(const juce::String& id, double plain)
+{
+    if (id.startsWith("delay"))
+        return std::pow(plain / 26000.0, 0.17542506);
+    if (id.startsWith("pitch"))
+        return (plain - 0.5) / 1.5;
+    if (id == "routing")
+        return plain / 3.0;
+    if (id.startsWith("in") && !id.startsWith("inMix"))
+        return plain / 10.0;
+    for (const char* knob : {"regen", "speed", "depth", "output"})
+        if (id.startsWith(knob))
+            return plain / 10.0;
+    return plain; // switches
+}
+
+const char* const kIdsInOrder[] = {
+    "inA",     "inB",     "inC",    "inD",    "regenA",  "regenB", "regenC", "regenD",  "speed1", "depth1",
+    "output1", "vco1",    "phase1", "inMix1", "outMix1", "speed2", "depth2", "output2", "vco2",   "phase2",
+    "inMix2",  "outMix2", "lockA",  "lockB",  "lockC",   "lockD",  "delayA", "delayB",  "delayC", "delayD",
+    "pitchA",  "pitchB",  "pitchC", "pitchD", "routing", "link",   "power",  "dual"};
+
+// Asserts that every parameter the host shows equals what the plug-in holds.
+void expectHostViewMatchesPlugin(juce::AudioPluginInstance& p)
+{
+    const auto values = pluginValues(p);
+    const auto params = HostTest::pluginParameters(p);
+    ASSERT_EQ(params.size(), 38);
+    for (int i = 0; i < 38; ++i)
+    {
+        const auto it = values.find(kIdsInOrder[i]);
+        ASSERT_NE(it, values.end()) << kIdsInOrder[i];
+        EXPECT_NEAR(params[i]->getValue(), normalisedFor(it->first, it->second), 1.0e-4)
+            << kIdsInOrder[i] << " plug-in holds " << it->second;
+    }
+}
+} // namespace
+
+TEST_F(HostTest, ProgramListAsTheHostSeesIt)
+{
+    auto p = load();
+    ASSERT_EQ(p->getNumPrograms(), 201);
+    EXPECT_EQ(p->getCurrentProgram(), 1);
+    EXPECT_EQ(p->getProgramName(0), "INIT");
+    EXPECT_EQ(p->getProgramName(1), "STARFIELD");
+    EXPECT_EQ(p->getProgramName(94), "ROTARY");
+    EXPECT_EQ(p->getProgramName(200), "WIDE DOUBLE");
+    expectHostViewMatchesPlugin(*p);
+}
+
+TEST_F(HostTest, ProgramChosenByTheHostReachesTheHostsParameterView)
+{
+    auto p = load();
+    p->prepareToPlay(kSampleRate, kBlockSize);
+    juce::AudioBuffer<float> block(2, kBlockSize);
+    juce::MidiBuffer midi;
+    for (const int program : {155, 0, 161, 94})
+    {
+        SCOPED_TRACE(program);
+        p->setCurrentProgram(program);
+        // A DAW keeps processing and running its message loop while the user picks programs.
+        for (int i = 0; i < 4; ++i)
+        {
+            block.clear();
+            p->processBlock(block, midi);
+            pumpMessages(30);
+        }
+        EXPECT_EQ(p->getCurrentProgram(), program);
+        expectHostViewMatchesPlugin(*p);
+    }
+}
+
+TEST_F(HostTest, StateRestoresThroughTheHost)
+{
+    auto a = load();
+    a->setCurrentProgram(155);
+    pumpMessages(50);
+    auto* delay = parameterNamed(*a, "Ch.A Delay");
+    delay->setValueNotifyingHost(delay->getValueForText("321.5"));
+    pumpMessages(50);
+    juce::MemoryBlock saved;
+    a->getStateInformation(saved);
+
+    auto b = load();
+    b->setStateInformation(saved.getData(), (int) saved.getSize());
+    pumpMessages(50);
+    EXPECT_EQ(b->getCurrentProgram(), 155);
+    EXPECT_EQ(parameterNamed(*b, "Ch.A Delay")->getCurrentValueAsText(), "321.500");
+    expectHostViewMatchesPlugin(*b);
+}
