@@ -52,6 +52,24 @@ public:
         return nullptr;
     }
 
+    // The plug-in's own saved document, dug out of the host's wrapper around the component state.
+    static std::unique_ptr<juce::XmlElement> pluginStateXml(juce::AudioPluginInstance& p)
+    {
+        juce::MemoryBlock outer;
+        p.getStateInformation(outer);
+        auto wrapper = juce::AudioProcessor::getXmlFromBinary(outer.getData(), (int) outer.getSize());
+        if (wrapper == nullptr || wrapper->getChildByName("IComponent") == nullptr)
+            throw std::runtime_error("unexpected host state format");
+        juce::MemoryBlock component;
+        component.fromBase64Encoding(wrapper->getChildByName("IComponent")->getAllSubText());
+        const std::string bytes(static_cast<const char*>(component.getData()), component.getSize());
+        const auto start = bytes.find("<VRXT590");
+        const auto end = bytes.find("</VRXT590>");
+        if (start == std::string::npos || end == std::string::npos)
+            throw std::runtime_error("no plug-in document in the component state");
+        return juce::parseXML(juce::String::fromUTF8(bytes.data() + start, (int) (end + 10 - start)));
+    }
+
     // Lets the message loop deliver what the plug-in posted (host notifications, timers).
     static void pumpMessages(int milliseconds = 50)
     {

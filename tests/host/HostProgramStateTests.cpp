@@ -5,14 +5,7 @@ namespace
 // The plug-in's own parameter values, read from the state it saves (plain values by ID).
 std::map<juce::String, double> pluginValues(juce::AudioPluginInstance& p)
 {
-    juce::MemoryBlock block;
-    p.getStateInformation(block);
-    const std::string bytes(static_cast<const char*>(block.getData()), block.getSize());
-    const auto start = bytes.find("<VRXT590");
-    const auto end = bytes.find("</VRXT590>");
-    if (start == std::string::npos || end == std::string::npos)
-        throw std::runtime_error("no plug-in state found in the host's block");
-    auto xml = juce::parseXML(juce::String::fromUTF8(bytes.data() + start, (int) (end + 10 - start)));
+    auto xml = HostTest::pluginStateXml(p);
     std::map<juce::String, double> values;
     for (auto* e : xml->getChildWithTagNameIterator("PARAM"))
         values[e->getStringAttribute("id")] = e->getDoubleAttribute("value");
