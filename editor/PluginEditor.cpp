@@ -3,7 +3,7 @@
 #include "processor/PluginProcessor.h"
 
 VRXT590AudioProcessorEditor::VRXT590AudioProcessorEditor(VRXT590AudioProcessor& p)
-    : juce::AudioProcessorEditor(p), processor(p)
+    : juce::AudioProcessorEditor(p), processor(p), panel(p)
 {
     addAndMakeVisible(panel);
     setResizable(true, true);

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/Panel.h"
+
 class VRXT590AudioProcessor;
 
 // The editor window: a fixed-ratio, resizable frame whose width is remembered by the processor.
@@ -25,7 +27,7 @@ public:
 
 private:
     VRXT590AudioProcessor& processor;
-    juce::Component panel;
+    VRXT590Panel panel;
     bool ready = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VRXT590AudioProcessorEditor)

@@ -142,6 +142,10 @@ void VRXT590AudioProcessor::setStateInformation(const void* data, int sizeInByte
     const auto textLength = (size_t) juce::jmin(length, (juce::int64) sizeInBytes - kHeaderSize);
     if (nestsDeeperThan({bytes + kHeaderSize, textLength}, kMaxXmlDepth))
         return;
+    // Malformed UTF-8 makes the framework's text walker step past the end of the string, so
+    // such a block is refused before it is decoded.
+    if (!juce::CharPointer_UTF8::isValidString(bytes + kHeaderSize, (int) textLength))
+        return;
     const auto text = juce::String::fromUTF8(bytes + kHeaderSize, (int) textLength);
     auto xml = juce::parseXML(text);
     if (xml == nullptr || !xml->hasTagName(parameters.state.getType()))

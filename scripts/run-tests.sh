@@ -9,6 +9,17 @@ build="$root/build-tests"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build"
 
+# A bounded fuzzing run of the saved-state reader, instrumented with clang's sanitizers.
+fuzz="$root/build-fuzz"
+CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVRX_FUZZ=ON -DVRX_BUILD_TESTS=OFF -DVRX_BUILD_BENCH=OFF
+cmake --build "$fuzz" --target state_fuzzer
+corpus="$(mktemp -d)"
+cp "$root"/tests/fuzz/corpus/* "$corpus"/
+"$fuzz/state_fuzzer" -runs=20000 -seed=1 -max_len=8192 "$corpus" 2>&1 | tail -n 3
+rm -rf "$corpus"
+echo "state fuzzer: 20000 runs without a failure"
+
 started=()
 cleanup() { for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done; }
 trap cleanup EXIT

@@ -190,10 +190,10 @@ TEST_F(ProcessorTest, UnusableBlocksChangeNothing)
         bad.push_back(zeroLength);
     }
     {
-        juce::String deep;
+        std::string deep;
         for (int i = 0; i < 200000; ++i)
-            deep << "<VRXT590>";
-        bad.push_back(wrapText(deep));
+            deep += "<VRXT590>";
+        bad.push_back(wrapText(juce::String(deep)));
     }
     for (const auto& block : bad)
     {
@@ -266,4 +266,18 @@ TEST_F(ProcessorTest, HostileBlocksNeverCrashOrLeaveParametersOutOfRange)
         check();
     }
     EXPECT_FLOAT_EQ(processor->getParam("routing"), 3.0f);
+}
+
+TEST_F(ProcessorTest, MalformedUtf8IsRefused)
+{
+    // A lead byte promising more bytes than the block holds, inside and at the end of the text.
+    scramble(*processor, 5);
+    const auto values = allValues(*processor);
+    const char text[] = "<?xml version=\"1.0\"?> <VRXT590><PARAM id=\"inA\" value=\"1\"/></VRXT590>\xcb\xcb";
+    juce::MemoryOutputStream out;
+    out.writeInt(0x21324356);
+    out.writeInt((int) sizeof(text) - 1);
+    out.write(text, sizeof(text) - 1);
+    processor->setStateInformation(out.getData(), (int) out.getDataSize());
+    EXPECT_EQ(allValues(*processor), values);
 }

@@ -1,0 +1,9 @@
+# libFuzzer target for the saved-state reader. Configure a separate build with clang and
+# -DVRX_FUZZ=ON: the whole plug-in code is then instrumented for coverage and AddressSanitizer.
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VRX_FUZZ needs clang (configure with CC=clang CXX=clang++)")
+endif()
+add_executable(state_fuzzer "${PROJECT_SOURCE_DIR}/tests/fuzz/StateFuzzer.cpp")
+vrx_use_shared_code(state_fuzzer)
+target_link_options(state_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
+target_compile_options(state_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
