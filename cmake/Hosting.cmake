@@ -22,15 +22,7 @@ if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 endif()
 set_target_properties(vrx_hosting PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
-set(VRX_HOSTING_MODULES juce_core juce_events juce_data_structures juce_graphics juce_gui_basics
-    juce_gui_extra juce_audio_basics juce_audio_processors)
-
 function(vrx_use_hosting target)
     target_link_libraries(${target} PRIVATE vrx_hosting)
-    foreach(module IN LISTS VRX_HOSTING_MODULES)
-        target_include_directories(${target} PRIVATE
-            $<TARGET_PROPERTY:juce::${module},INTERFACE_INCLUDE_DIRECTORIES>)
-        target_compile_definitions(${target} PRIVATE
-            $<TARGET_PROPERTY:juce::${module},INTERFACE_COMPILE_DEFINITIONS>)
-    endforeach()
+    vrx_use_juce_headers(${target})
 endfunction()

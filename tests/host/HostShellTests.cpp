@@ -1,4 +1,5 @@
 #include "HostFixture.h"
+#include "common/BusLayoutCases.h"
 
 TEST_F(HostTest, ScanShowsIdentity)
 {
@@ -22,28 +23,10 @@ TEST_F(HostTest, BusesMidiAndTail)
     EXPECT_EQ(p->getLatencySamples(), 0);
     EXPECT_TRUE(p->hasEditor());
 
-    using Set = juce::AudioChannelSet;
-    struct Case
-    {
-        Set in, out;
-        bool accepted;
-    };
-    const Case cases[] = {
-        {Set::mono(), Set::mono(), true},
-        {Set::mono(), Set::stereo(), true},
-        {Set::stereo(), Set::stereo(), true},
-        {Set::stereo(), Set::mono(), false},
-        {Set::stereo(), Set::create5point1(), false},
-        {Set::create5point1(), Set::create5point1(), false},
-    };
-    for (const auto& c : cases)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add(c.in);
-        layout.outputBuses.add(c.out);
-        EXPECT_EQ(p->setBusesLayout(layout), c.accepted)
-            << c.in.getDescription() << " -> " << c.out.getDescription();
-    }
+    // Disabled buses are left out here: a VST3 host has no way to offer one.
+    for (const auto& c : kBusLayoutCases)
+        if (!c.in.isDisabled() && !c.out.isDisabled())
+            EXPECT_EQ(p->setBusesLayout(c.layout()), c.accepted) << c.describe();
 }
 
 TEST_F(HostTest, ParametersAsTheHostListsThem)

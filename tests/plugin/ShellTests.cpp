@@ -1,4 +1,5 @@
 #include "ProcessorFixture.h"
+#include "common/BusLayoutCases.h"
 
 TEST_F(ProcessorTest, IdentityAndFixedAnswers)
 {
@@ -19,32 +20,8 @@ TEST_F(ProcessorTest, IdentityAndFixedAnswers)
 
 TEST_F(ProcessorTest, BusLayoutTable)
 {
-    using Set = juce::AudioChannelSet;
-    struct Case
-    {
-        Set in, out;
-        bool accepted;
-    };
-    const Case cases[] = {
-        {Set::mono(), Set::mono(), true},
-        {Set::mono(), Set::stereo(), true},
-        {Set::stereo(), Set::stereo(), true},
-        {Set::stereo(), Set::mono(), false},
-        {Set::disabled(), Set::stereo(), false},
-        {Set::disabled(), Set::mono(), false},
-        {Set::create5point1(), Set::stereo(), false},
-        {Set::stereo(), Set::create5point1(), false},
-        {Set::mono(), Set::disabled(), false},
-        {Set::quadraphonic(), Set::quadraphonic(), false},
-    };
-    for (const auto& c : cases)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add(c.in);
-        layout.outputBuses.add(c.out);
-        EXPECT_EQ(processor->checkBusesLayoutSupported(layout), c.accepted)
-            << c.in.getDescription() << " -> " << c.out.getDescription();
-    }
+    for (const auto& c : kBusLayoutCases)
+        EXPECT_EQ(processor->checkBusesLayoutSupported(c.layout()), c.accepted) << c.describe();
 }
 
 TEST_F(ProcessorTest, InstancesAreIndependent)
