@@ -173,6 +173,13 @@ TEST_F(ProcessorTest, ProcessBlockAllocatesNothingAndRestoresTheFloatingPointMod
     processor->setParam("regenA", 7.0f);
     processor->prepareToPlay(kRate, 512);
 
+    {
+        // The guard itself must see an allocation, or the check below proves nothing.
+        AllocationGuard probe;
+        ::operator delete(::operator new(16));
+        ASSERT_EQ(probe.count(), 1);
+    }
+
     juce::AudioBuffer<float> buffer(2, 512);
     juce::MidiBuffer midi;
     const unsigned before = _mm_getcsr();
