@@ -25,13 +25,17 @@ cleanup() { for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
 trap cleanup EXIT
 
 if [ -z "${DISPLAY:-}" ]; then
-    display=":$(( 90 + RANDOM % 100 ))"
-    Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    # Let the X server pick a free display number and report it.
+    displayfile="$(mktemp)"
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
     started+=($!)
-    export DISPLAY="$display"
-    for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+    for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
+    export DISPLAY=":$(head -n 1 "$displayfile")"
+    rm -f "$displayfile"
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     openbox >/dev/null 2>&1 &
     started+=($!)
+    sleep 0.5
 fi
 
 cd "$build"
