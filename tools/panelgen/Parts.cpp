@@ -299,10 +299,10 @@ void drawButton(Canvas& c, float x, float y, float w, float h, const ButtonStyle
                   const float grain =
                       (hashNoise(uint32_t(ix), uint32_t(iy), seedCapGrain + 7) - 0.5f) * 0.015f;
                   const float lightK = 0.32f + 0.85f * diffuse(n);
-                  const float spec = 0.22f * specular(n, 16.0f);
+                  const float highlight = 0.22f * specular(n, 16.0f);
                   c.over(ix, iy,
-                         {style.cap.r * lightK + spec + grain, style.cap.g * lightK + spec + grain,
-                          style.cap.b * lightK + spec + grain},
+                         {style.cap.r * lightK + highlight + grain, style.cap.g * lightK + highlight + grain,
+                          style.cap.b * lightK + highlight + grain},
                          a);
               });
 
@@ -393,9 +393,10 @@ void drawLamp(Canvas& c, float x, float y, float r, Rgb colour, bool lit)
                           const float q = d / lensR;
                           const Vec3 n = normalise({ux * 0.8f * q, uy * 0.8f * q, 1.0f});
                           const float body = 0.12f + 0.12f * diffuse(n) - 0.06f * q * q;
-                          const float spec = 0.6f * specular(n, 70.0f) + 0.05f * specular(n, 6.0f);
+                          const float highlight = 0.6f * specular(n, 70.0f) + 0.05f * specular(n, 6.0f);
                           c.over(ix, iy,
-                                 {colour.r * body + spec, colour.g * body + spec, colour.b * body + spec},
+                                 {colour.r * body + highlight, colour.g * body + highlight,
+                                  colour.b * body + highlight},
                                  aLens);
                       }
                       return;
@@ -409,8 +410,8 @@ void drawLamp(Canvas& c, float x, float y, float r, Rgb colour, bool lit)
                       const float core = 0.75f * sq(std::max(0.0f, 1.0f - q * q));
                       const float edge = 0.78f + 0.22f * (1.0f - q);
                       const Rgb hot = mix(colour * edge, {1.0f, 0.97f, 0.9f}, core);
-                      const float spec = 0.45f * specular(n, 70.0f);
-                      c.over(ix, iy, {hot.r + spec, hot.g + spec, hot.b + spec}, aLens);
+                      const float highlight = 0.45f * specular(n, 70.0f);
+                      c.over(ix, iy, {hot.r + highlight, hot.g + highlight, hot.b + highlight}, aLens);
                   }
                   if (d < glowR)
                   {
