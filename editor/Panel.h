@@ -1,21 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include "editor/ViewState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class VRXT590AudioProcessor;
 
-// The front panel. For now it shows the panel photograph scaled to the window; the live
-// controls (pointers, lamps, levers, displays) are drawn over it by the painting code to come.
-class VRXT590Panel : public juce::Component
+// The front panel: one component with no child controls. It polls the processor every 16 ms into
+// a view snapshot (PanelRefresh.cpp), paints only that snapshot (PanelPaint.cpp) and turns mouse
+// gestures on regions of the photograph into parameter, keypad and program changes
+// (PanelInteraction.cpp, ProgramMenu.cpp).
+class VRXT590Panel : public juce::Component, public juce::Timer
 {
 public:
     explicit VRXT590Panel(VRXT590AudioProcessor& p);
+    ~VRXT590Panel() override;
 
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    void mouseDoubleClick(const juce::MouseEvent& e) override;
+    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void paint(juce::Graphics& g) override;
+    void timerCallback() override;
+
+    // A fresh snapshot of what the panel should show. Not const: it advances the meter holds.
+    ViewState gather();
+    void showProgramMenu();
+
+    void drawSegment(juce::Graphics& g, int unit, float x, int segment, juce::Colour colour, float grow) const;
+    void drawKeyPress(juce::Graphics& g, juce::Rectangle<float> r) const;
+
+    // Layout units to component pixels.
+    float scale() const { return (float) getWidth() / vrxt590::layout::width; }
+
+    VRXT590AudioProcessor& processor;
+    juce::Image background;
+    juce::Image litImage;
+    juce::Image switchUpImage;
+    juce::Image switchDownImage;
+    ViewState view;
+    float smoothedKnob[vrxt590::layout::numKnobs] = {};
+    float peakHold[4] = {};
+    int dragKnob = -1;
+    float dragStartValue = 0.0f;
+    float dragStartY = 0.0f;
+    int pressedKey = -1;
+    int pressedNudge = 0;
+    int pressedArrow = 0;
+    bool resetPressed = false;
+    double lastTickMs = 0.0;
 
 private:
-    [[maybe_unused]] VRXT590AudioProcessor& processor;
-    juce::Image background;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VRXT590Panel)
 };
+
+// Bevelled frame of a recessed window (displays, program name).
+void drawRecess(juce::Graphics& g, juce::Rectangle<float> r, float depth);
