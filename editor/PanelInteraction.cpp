@@ -2,8 +2,282 @@
 #include "editor/Panel.h"
 #include "processor/PluginProcessor.h"
 
-void VRXT590Panel::mouseDown(const juce::MouseEvent&) {}
-void VRXT590Panel::mouseDrag(const juce::MouseEvent&) {}
-void VRXT590Panel::mouseUp(const juce::MouseEvent&) {}
-void VRXT590Panel::mouseDoubleClick(const juce::MouseEvent&) {}
-void VRXT590Panel::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) {}
+#include <cmath>
+
+namespace
+{
+namespace layout = vrxt590::layout;
+
+// Value change per pixel of vertical drag at scale 1, before the halving that maps layout units
+// (two pixels of the photograph) onto the window.
+constexpr float kKnobSens = 0.03f;
+constexpr float kKnobFineSens = 0.006f;
+constexpr float kRoutingSens = 0.009f;
+constexpr float kRoutingFineSens = 0.0018f;
+
+constexpr float kWheelStep = 0.1f;
+constexpr float kWheelFineStep = 0.02f;
+constexpr float kRoutingWheelStep = 1.0f;
+
+constexpr float kKnobMax = 10.0f;
+constexpr float kRoutingMax = 3.0f;
+
+// Defaults by knob row % 7: inputs and output at unity, VCO speed 3, feedback and depth off.
+constexpr float kKnobDefault[7] = {5.0f, 5.0f, 0.0f, 0.0f, 3.0f, 0.0f, 5.0f};
+constexpr float kRoutingDefault = 0.0f; // "par"
+
+bool isOn(float plain)
+{
+    return plain > 0.5f;
+}
+
+float knobHitRadius(int row)
+{
+    return row == layout::routingKnob ? layout::knobHitRadius * layout::routingKnobScale
+                                      : layout::knobHitRadius;
+}
+
+// The first knob whose centre lies closer than its hit radius; -1 for none.
+int knobAt(juce::Point<float> p)
+{
+    for (int k = 0; k < layout::numKnobs; ++k)
+    {
+        const float dx = p.x - layout::knobs[(size_t) k].x;
+        const float dy = p.y - layout::knobs[(size_t) k].y;
+        const float r = knobHitRadius(k);
+        if (dx * dx + dy * dy < r * r)
+            return k;
+    }
+    return -1;
+}
+
+int switchAt(juce::Point<float> p)
+{
+    constexpr float r = layout::switchHitRadius;
+    for (int i = 0; i < layout::numSwitches; ++i)
+    {
+        const float dx = p.x - layout::switches[(size_t) i].x;
+        const float dy = p.y - layout::switches[(size_t) i].y;
+        if (dx * dx + dy * dy < r * r)
+            return i;
+    }
+    return -1;
+}
+
+// The parameter a toggle switch row flips; nullptr for the momentary reset switch.
+const juce::String* switchParameter(int row)
+{
+    if (row < 2 * 5)
+    {
+        const size_t u = (size_t) row / 5;
+        switch (row % 5)
+        {
+        case 0:
+            return &ids::inMix[u];
+        case 1:
+            return &ids::outMix[u];
+        case 2:
+            return &ids::lock[2 * u];
+        case 3:
+            return &ids::lock[2 * u + 1];
+        default:
+            return &ids::vco[u];
+        }
+    }
+    switch (row)
+    {
+    case layout::powerSwitch:
+        return &ids::power;
+    case layout::linkSwitch:
+        return &ids::link;
+    case layout::dualSwitch:
+        return &ids::dual;
+    default:
+        return nullptr;
+    }
+}
+
+float knobMax(int row)
+{
+    return row == layout::routingKnob ? kRoutingMax : kKnobMax;
+}
+
+float knobDefault(int row)
+{
+    return row == layout::routingKnob ? kRoutingDefault : kKnobDefault[row % 7];
+}
+
+juce::RangedAudioParameter* knobParameter(VRXT590Panel& panel, int row)
+{
+    return panel.processor.parameters.getParameter(layout::knobId(row));
+}
+
+// Closes the host gesture opened when the held knob was grabbed.
+void endKnobGesture(VRXT590Panel& panel)
+{
+    if (panel.dragKnob >= 0)
+        if (auto* param = knobParameter(panel, panel.dragKnob))
+            param->endChangeGesture();
+    panel.dragKnob = -1;
+}
+} // namespace
+
+void VRXT590Panel::mouseDown(const juce::MouseEvent& e)
+{
+    const float s = scale();
+    if (s <= 0.0f)
+        return;
+    const auto p = e.position / s;
+    const bool powerOn = isOn(processor.getParam(ids::power));
+
+    // A second pointer taking over must not leave the first one's gesture open in the host.
+    endKnobGesture(*this);
+
+    if (const int k = knobAt(p); k >= 0)
+    {
+        dragKnob = k;
+        dragStartValue = processor.getParam(layout::knobId(k));
+        dragStartY = e.position.y;
+        if (auto* param = knobParameter(*this, k))
+            param->beginChangeGesture();
+        return;
+    }
+
+    if (const int i = switchAt(p); i >= 0)
+    {
+        if (const auto* id = switchParameter(i))
+        {
+            processor.setParam(*id, isOn(processor.getParam(*id)) ? 0.0f : 1.0f);
+        }
+        else
+        {
+            resetPressed = true;
+            if (powerOn)
+                for (auto& keypad : processor.keypads)
+                    keypad->reset();
+        }
+        timerCallback();
+        return;
+    }
+
+    // With the power off only the knobs and switches respond.
+    if (!powerOn)
+        return;
+
+    const int arrow = layout::programDownHit.contains(p.x, p.y) ? -1
+                      : layout::programUpHit.contains(p.x, p.y) ? 1
+                                                                : 0;
+    if (arrow != 0)
+    {
+        pressedArrow = arrow;
+        const int n = processor.getNumPrograms();
+        if (n > 0)
+            processor.setCurrentProgram((processor.getCurrentProgram() + arrow + n) % n);
+        timerCallback();
+        return;
+    }
+
+    if (layout::programNameHit.contains(p.x, p.y))
+    {
+        showProgramMenu();
+        return;
+    }
+
+    // In dual mode the lower keypad and its nudge buttons are dead and show nothing pressed.
+    const bool dual = isOn(processor.getParam(ids::dual));
+    for (int row = 0; row < layout::numKeys; ++row)
+    {
+        if (!layout::keys[(size_t) row].expanded(layout::keyHitMargin).contains(p.x, p.y))
+            continue;
+        const int q = row / layout::keysPerPad;
+        if (dual && q == 1)
+        {
+            pressedKey = -1;
+            return;
+        }
+        pressedKey = row;
+        processor.keypads[(size_t) q]->press(layout::keyOrder[row % layout::keysPerPad]);
+        timerCallback();
+        return;
+    }
+
+    pressedKey = -1;
+    for (int row = 0; row < (int) layout::nudge.size(); ++row)
+    {
+        if (!layout::nudge[(size_t) row].expanded(layout::nudgeHitMargin).contains(p.x, p.y))
+            continue;
+        const int u = row / 2;
+        const int direction = row % 2 == 0 ? -1 : 1;
+        if (dual && u == 1)
+        {
+            pressedNudge = 0;
+            return;
+        }
+        pressedNudge = direction * (u + 1);
+        processor.keypads[(size_t) u]->beginNudge(direction);
+        timerCallback();
+        return;
+    }
+
+    pressedNudge = 0;
+}
+
+void VRXT590Panel::mouseDrag(const juce::MouseEvent& e)
+{
+    const float s = scale();
+    if (dragKnob < 0 || s <= 0.0f)
+        return;
+
+    const bool routing = dragKnob == layout::routingKnob;
+    const bool fine = e.mods.isShiftDown();
+    const float sens =
+        routing ? (fine ? kRoutingFineSens : kRoutingSens) : (fine ? kKnobFineSens : kKnobSens);
+
+    // Divided by the scale so a knob travels the same distance on the photograph at every size.
+    float v = dragStartValue + (dragStartY - e.position.y) * sens / s * 0.5f;
+    if (routing)
+        v = std::round(v);
+    v = juce::jlimit(0.0f, knobMax(dragKnob), v);
+
+    // The gesture opened at mouse down stays open until mouse up.
+    if (auto* param = knobParameter(*this, dragKnob))
+        param->setValueNotifyingHost(param->convertTo0to1(v));
+}
+
+void VRXT590Panel::mouseUp(const juce::MouseEvent&)
+{
+    endKnobGesture(*this);
+    if (pressedNudge != 0)
+        processor.keypads[(size_t) (std::abs(pressedNudge) - 1)]->endNudge();
+    resetPressed = false;
+    pressedArrow = 0;
+    pressedKey = -1;
+    pressedNudge = 0;
+    timerCallback();
+}
+
+void VRXT590Panel::mouseDoubleClick(const juce::MouseEvent& e)
+{
+    const float s = scale();
+    if (s <= 0.0f)
+        return;
+    if (const int k = knobAt(e.position / s); k >= 0)
+        processor.setParam(layout::knobId(k), knobDefault(k));
+}
+
+void VRXT590Panel::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    const float s = scale();
+    // A purely sideways scroll says nothing about up or down, so it leaves the knob alone.
+    if (s <= 0.0f || wheel.deltaY == 0.0f)
+        return;
+    const int k = knobAt(e.position / s);
+    if (k < 0)
+        return;
+
+    const bool routing = k == layout::routingKnob;
+    const float step = routing ? kRoutingWheelStep : e.mods.isShiftDown() ? kWheelFineStep : kWheelStep;
+    const auto& id = layout::knobId(k);
+    const float v = processor.getParam(id) + (wheel.deltaY > 0.0f ? step : -step);
+    processor.setParam(id, juce::jlimit(0.0f, knobMax(k), v));
+}
