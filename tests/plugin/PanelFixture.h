@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ProcessorFixture.h"
+#include "editor/Panel.h"
+
+#include <cmath>
+#include <memory>
+
+// A panel on a fresh processor, sized like the default window, driven by hand: its timer is
+// stopped so each test decides when a refresh happens.
+class PanelTest : public ProcessorTest
+{
+protected:
+    std::unique_ptr<VRXT590Panel> panel;
+
+    static int heightFor(int width) { return (int) std::lround(width * 860.0 / 2092.0); }
+
+    VRXT590Panel& makePanel(int width = 1046)
+    {
+        panel = std::make_unique<VRXT590Panel>(*processor);
+        panel->stopTimer();
+        panel->setSize(width, heightFor(width));
+        return *panel;
+    }
+
+    // The panel as the software renderer paints it, at its current size.
+    juce::Image render()
+    {
+        juce::Image image(juce::Image::RGB, panel->getWidth(), panel->getHeight(), true);
+        juce::Graphics g(image);
+        panel->paint(g);
+        return image;
+    }
+};
