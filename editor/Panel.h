@@ -29,8 +29,11 @@ public:
     ViewState gather();
     void showProgramMenu();
 
-    void drawSegment(juce::Graphics& g, int unit, float x, int segment, juce::Colour colour, float grow) const;
+    void drawSegment(juce::Graphics& g, int unit, float x, int segment, juce::Colour colour,
+                     float grow) const;
     void drawKeyPress(juce::Graphics& g, juce::Rectangle<float> r) const;
+    // One delay display with its glow, shadow, segments and window bevel.
+    void paintDisplay(juce::Graphics& g, int unit) const;
 
     // Layout units to component pixels.
     float scale() const { return (float) getWidth() / vrxt590::layout::width; }
@@ -51,6 +54,21 @@ public:
     int pressedArrow = 0;
     bool resetPressed = false;
     double lastTickMs = 0.0;
+
+    // Repaint rectangles (or whole-panel repaints) the refresh has asked for; lets tests and
+    // benchmarks see that an idle tick asks for nothing.
+    int repaintRequests = 0;
+
+    // The two photographs resampled to the size the panel covers on screen (component size times
+    // the display scale), remade only when that size changes.
+    struct ScaledPhotos
+    {
+        juce::Image background, lit;
+        int width = 0, height = 0;
+    };
+    ScaledPhotos scaled;
+    // Makes `scaled` fit a panel of width x height physical pixels.
+    void updateScaledPhotos(int width, int height);
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VRXT590Panel)

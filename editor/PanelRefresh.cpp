@@ -1,28 +1,47 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BinaryData.h"
+#include "editor/DisplayText.h"
 #include "editor/Panel.h"
+#include "editor/RepaintAreas.h"
 #include "processor/PluginProcessor.h"
+
+#include <cmath>
+
+namespace L = vrxt590::layout;
 
 namespace
 {
 constexpr int kRefreshIntervalMs = 16;
+constexpr float kGlide = 0.22f;         // share of the remaining gap a knob closes per tick
+constexpr float kGlideSnap = 0.004f;    // closer than this, a knob jumps to its value
+constexpr float kPeakHoldDecay = 0.85f; // per tick
+constexpr float kMeterTop = 0.5f;       // about -6 dBFS
+constexpr float kMeterMiddle = 0.25f;   // about -12 dBFS
+constexpr float kMeterBottom = 0.125f;  // about -18 dBFS
+
+// Lamp rows within a unit's 14.
+constexpr int kVcoRateLed = 6, kXtalLed = 7, kVcoLed = 8, kUpLed = 9, kDownLed = 10, kLampALed = 11;
 
 juce::Image loadImage(const void* data, int size)
 {
     return juce::ImageCache::getFromMemory(data, size);
 }
+
+float lit(bool on)
+{
+    return on ? 1.0f : 0.0f;
+}
 } // namespace
 
 VRXT590Panel::VRXT590Panel(VRXT590AudioProcessor& p)
-    : processor(p),
-      background(loadImage(BinaryData::panel_bg_png, BinaryData::panel_bg_pngSize)),
+    : processor(p), background(loadImage(BinaryData::panel_bg_png, BinaryData::panel_bg_pngSize)),
       litImage(loadImage(BinaryData::panel_lit_png, BinaryData::panel_lit_pngSize)),
       switchUpImage(loadImage(BinaryData::switch_up_png, BinaryData::switch_up_pngSize)),
       switchDownImage(loadImage(BinaryData::switch_down_png, BinaryData::switch_down_pngSize))
 {
     setOpaque(true);
-    for (int k = 0; k < vrxt590::layout::numKnobs; ++k)
-        smoothedKnob[k] = processor.getParam(vrxt590::layout::knobId(k));
+    for (int k = 0; k < L::numKnobs; ++k)
+        smoothedKnob[k] = processor.getParam(L::knobId(k));
     view = gather();
     startTimer(kRefreshIntervalMs);
     lastTickMs = juce::Time::getMillisecondCounterHiRes();
@@ -32,16 +51,114 @@ VRXT590Panel::~VRXT590Panel() = default;
 
 void VRXT590Panel::timerCallback()
 {
-    // TODO: keypad ticks, knob glide, compare and repaint what changed.
+    const double now = juce::Time::getMillisecondCounterHiRes();
+    const double dt = now - lastTickMs;
+    for (auto& keypad : processor.keypads)
+        keypad->tick(dt);
+    lastTickMs = now;
+
+    for (int k = 0; k < L::numKnobs; ++k)
+    {
+        const float target = processor.getParam(L::knobId(k));
+        if (k != dragKnob && std::abs(target - smoothedKnob[k]) >= kGlideSnap)
+            smoothedKnob[k] += kGlide * (target - smoothedKnob[k]);
+        else
+            smoothedKnob[k] = target;
+    }
+
+    ViewState next = gather();
+    if (sameView(view, next))
+        return;
+
+    const auto areas = repaintAreas(view, next, scale());
+    if (areas.whole)
+    {
+        repaint();
+        ++repaintRequests;
+    }
+    else
+    {
+        for (const auto& area : areas.pixels)
+            repaint(area);
+        repaintRequests += (int) areas.pixels.size();
+    }
+    view = std::move(next);
 }
 
 ViewState VRXT590Panel::gather()
 {
     ViewState r;
-    for (int k = 0; k < vrxt590::layout::numKnobs; ++k)
+    for (int k = 0; k < L::numKnobs; ++k)
         r.knobValue[k] = smoothedKnob[k];
+
+    auto on = [this](const juce::String& id) { return processor.getParam(id) > 0.5f; };
+    const bool powerOn = on(ids::power);
+    const bool dual = on(ids::dual);
+
+    for (int u = 0; u < 2; ++u)
+    {
+        const auto& keypad = *processor.keypads[(size_t) u];
+        const bool active = powerOn && (u == 0 || !dual);
+        const int led = L::ledsPerUnit * u;
+
+        r.switchDown[5 * u + 0] = on(ids::inMix[u]);
+        r.switchDown[5 * u + 1] = on(ids::outMix[u]);
+        r.switchDown[5 * u + 2] = on(ids::lock[2 * u]);
+        r.switchDown[5 * u + 3] = on(ids::lock[2 * u + 1]);
+        r.switchDown[5 * u + 4] = on(ids::vco[u]);
+
+        for (int c = 0; c < 2; ++c)
+        {
+            float& hold = peakHold[2 * u + c];
+            hold = std::max(kPeakHoldDecay * hold, processor.engine.getPeak(2 * u + c));
+            const int b = led + 3 * c;
+            r.ledLevel[b] = lit(active && hold > kMeterTop);
+            r.ledLevel[b + 1] = lit(active && hold > kMeterMiddle);
+            r.ledLevel[b + 2] = lit(active && hold > kMeterBottom);
+        }
+
+        const bool vcoOn = on(ids::vco[u]);
+        r.ledLevel[led + kXtalLed] = lit(active && !vcoOn);
+        r.ledLevel[led + kVcoLed] = lit(active && vcoOn);
+        r.ledLevel[led + kVcoRateLed] = lit(active && vcoOn && processor.engine.getVcoPhase(u) < 0.5f);
+
+        if (active)
+        {
+            DisplayView& d = r.displays[u];
+            fillDigits(d, displayText(keypad));
+            fillIndicators(d, keypad);
+            r.ledLevel[led + kUpLed] = lit(d.up);
+            r.ledLevel[led + kDownLed] = lit(d.down);
+            r.ledLevel[led + kLampALed] = lit(d.lampA);
+            r.ledLevel[led + kLampALed + 1] = lit(d.lampB);
+            r.ledLevel[led + kLampALed + 2] = lit(d.lampC);
+        }
+    }
+
+    const bool linkOn = on(ids::link);
+    r.switchDown[L::powerSwitch] = !powerOn;
+    r.switchDown[L::resetSwitch] = resetPressed;
+    r.switchDown[L::linkSwitch] = !linkOn;
+    r.switchDown[L::dualSwitch] = dual;
+
+    r.ledLevel[L::powerLed] = lit(powerOn);
+    r.ledLevel[L::linkLed] = lit(powerOn && !dual && linkOn);
+    if (powerOn)
+    {
+        const int routing =
+            dual ? 0 : juce::jlimit(0, 3, (int) std::lround(processor.getParam(ids::routing)));
+        r.ledLevel[L::firstRoutingLed + routing] = 1.0f;
+    }
+
     r.pressedKey = pressedKey;
     r.pressedNudge = pressedNudge;
     r.pressedArrow = pressedArrow;
+
+    if (powerOn)
+    {
+        const int program = processor.getCurrentProgram();
+        r.programName =
+            juce::String(program).paddedLeft('0', 3) + " " + processor.getProgramName(program).toUpperCase();
+    }
     return r;
 }

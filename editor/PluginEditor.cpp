@@ -5,6 +5,7 @@
 VRXT590AudioProcessorEditor::VRXT590AudioProcessorEditor(VRXT590AudioProcessor& p)
     : juce::AudioProcessorEditor(p), processor(p), panel(p)
 {
+    setLookAndFeel(&laf);
     addAndMakeVisible(panel);
     setResizable(true, true);
     setResizeLimits(kMinWidth, kMinHeight, kLayoutWidth, kLayoutHeight);
@@ -24,7 +25,11 @@ VRXT590AudioProcessorEditor::VRXT590AudioProcessorEditor(VRXT590AudioProcessor& 
     ready = true;
 }
 
-VRXT590AudioProcessorEditor::~VRXT590AudioProcessorEditor() = default;
+VRXT590AudioProcessorEditor::~VRXT590AudioProcessorEditor()
+{
+    // Nothing may refer to the look-and-feel once the member is gone.
+    setLookAndFeel(nullptr);
+}
 
 void VRXT590AudioProcessorEditor::paint(juce::Graphics& g)
 {

@@ -19,13 +19,39 @@ public:
     static constexpr int kDefaultWidth = 1046;
     static constexpr int kDefaultHeight = 430;
 
+    // Styles what the panel does not draw itself: the program menu, in the panel's seven-segment
+    // look, and the resize grip (LookAndFeel.cpp).
+    class LAF : public juce::LookAndFeel_V4
+    {
+    public:
+        LAF();
+        ~LAF() override;
+
+        void drawPopupMenuBackground(juce::Graphics& g, int width, int height) override;
+        void drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
+                               bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
+                               const juce::String& text, const juce::String& shortcutKeyText,
+                               const juce::Drawable* icon, const juce::Colour* textColour) override;
+        juce::Font getPopupMenuFont() override;
+        void getIdealPopupMenuItemSize(const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                       int& idealWidth, int& idealHeight) override;
+        void drawCornerResizer(juce::Graphics& g, int w, int h, bool isMouseOver,
+                               bool isMouseDragging) override;
+
+        juce::Typeface::Ptr typeface;
+    };
+
     explicit VRXT590AudioProcessorEditor(VRXT590AudioProcessor& p);
     ~VRXT590AudioProcessorEditor() override;
 
     void paint(juce::Graphics& g) override;
     void resized() override;
 
+    // For tests: the panel that fills the window.
+    VRXT590Panel& getPanel() { return panel; }
+
 private:
+    LAF laf;
     VRXT590AudioProcessor& processor;
     VRXT590Panel panel;
     bool ready = false;

@@ -26,3 +26,12 @@ struct ViewState
     int pressedArrow = 0; // -1 down, +1 up, 0 none
     juce::String programName;
 };
+
+// True when the two snapshots would paint the same: knobs exact, lamps within kLedTolerance, the
+// displays' digits and dots (their indicator flags show through their lamps), switches, pressed
+// overlays and the program name.
+bool sameView(const ViewState& a, const ViewState& b);
+bool sameDigits(const DisplayView& a, const DisplayView& b);
+
+// Lamp levels closer than this count as unchanged.
+inline constexpr float kLedTolerance = 0.02f;

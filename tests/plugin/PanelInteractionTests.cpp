@@ -1,4 +1,4 @@
-#include "PanelFixture.h"
+#include "PanelInputFixture.h"
 
 namespace layout = vrxt590::layout;
 
@@ -11,7 +11,7 @@ const juce::ModifierKeys kShift(juce::ModifierKeys::shiftModifier);
 constexpr int kWidths[] = {1046, 1569};
 } // namespace
 
-class PanelInteraction : public PanelTest, public ::testing::WithParamInterface<int>
+class PanelInteraction : public PanelInputTest, public ::testing::WithParamInterface<int>
 {
 protected:
     void SetUp() override { makePanel(GetParam()); }

@@ -1,4 +1,4 @@
-#include "PanelFixture.h"
+#include "PanelInputFixture.h"
 
 #include <atomic>
 #include <cmath>
@@ -49,7 +49,7 @@ juce::Point<float> somewhereUseful(juce::Random& rng)
 }
 } // namespace
 
-TEST_F(PanelTest, RandomGesturesWhileAudioRunsKeepParametersInRangeAndOutputFinite)
+TEST_F(PanelInputTest, RandomGesturesWhileAudioRunsKeepParametersInRangeAndOutputFinite)
 {
     processor->prepareToPlay(48000.0, kBlockSize);
     std::atomic<bool> stop{false};

@@ -1,4 +1,4 @@
-#include "PanelFixture.h"
+#include "PanelInputFixture.h"
 #include "editor/ProgramMenu.h"
 
 namespace
@@ -86,7 +86,7 @@ TEST(ProgramMenu, OpensUnderTheNameWindow)
     EXPECT_EQ(programMenuArea(1.0f), juce::Rectangle<int>(908, 35, 280, 34)); // 34.5 rounds up
 }
 
-TEST_F(PanelTest, ChoosingFromTheMenuSelectsTheProgramAndDismissingChangesNothing)
+TEST_F(PanelInputTest, ChoosingFromTheMenuSelectsTheProgramAndDismissingChangesNothing)
 {
     auto choose = programChoiceHandler(*panel);
     processor->setCurrentProgram(4);
