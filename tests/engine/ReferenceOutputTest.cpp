@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 using namespace enginetest;
 
@@ -42,7 +43,7 @@ TEST(ReferenceOutput, BitsMatchThePinnedRenders)
     auto engine = preparedEngine(48000.0);
     for (const auto& c : referenceCases())
     {
-        const Stereo out = renderReference(*engine, c);
+        const Stereo out = renderReference(*engine, c, vrxt590::InstructionSet::kBaseline);
         // A silent or broken render would pin nothing worth keeping.
         EXPECT_GT(maxAbs(out.left) + maxAbs(out.right), 0.05f) << c.name;
         const uint64_t h = hashBits(out);
@@ -57,5 +58,28 @@ TEST(ReferenceOutput, BitsMatchThePinnedRenders)
             ADD_FAILURE() << "no pinned hash; new row:\n" << row;
         else
             EXPECT_EQ(pinned->hash, h) << "new row:\n" << row;
+    }
+}
+
+// The wide sample loop must give exactly the baseline's bits (no fused multiply-adds, no other
+// order of summation); it runs only where the processor has the instructions.
+TEST(ReferenceOutput, WideInstructionSetGivesTheBaselineBits)
+{
+    if (!vrxt590::QuadEngine::supports(vrxt590::InstructionSet::kWide))
+        GTEST_SKIP() << "this processor lacks the wide instruction set";
+    auto engine = preparedEngine(48000.0);
+    engine->setInstructionSet(vrxt590::InstructionSet::kWide);
+    ASSERT_EQ(engine->getInstructionSet(), vrxt590::InstructionSet::kWide);
+    for (const auto& c : referenceCases())
+    {
+        const Stereo narrow = renderReference(*engine, c, vrxt590::InstructionSet::kBaseline);
+        const Stereo wide = renderReference(*engine, c, vrxt590::InstructionSet::kWide);
+        ASSERT_EQ(narrow.left.size(), wide.left.size());
+        size_t firstDifference = narrow.left.size();
+        for (size_t i = 0; i < narrow.left.size() && firstDifference == narrow.left.size(); ++i)
+            if (std::memcmp(&narrow.left[i], &wide.left[i], sizeof(float)) != 0 ||
+                std::memcmp(&narrow.right[i], &wide.right[i], sizeof(float)) != 0)
+                firstDifference = i;
+        EXPECT_EQ(firstDifference, narrow.left.size()) << c.name << " at " << c.rate << " Hz";
     }
 }

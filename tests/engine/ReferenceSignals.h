@@ -176,9 +176,11 @@ inline std::vector<ReferenceCase> referenceCases()
 }
 
 // Renders one reference case from a freshly prepared engine.
-inline Stereo renderReference(vrxt590::QuadEngine& engine, const ReferenceCase& c)
+inline Stereo renderReference(vrxt590::QuadEngine& engine, const ReferenceCase& c,
+                              vrxt590::InstructionSet set = vrxt590::InstructionSet::kBaseline)
 {
     engine.prepare(c.rate);
+    engine.setInstructionSet(set);
     Stereo s = referenceInput(c.rate, c.seconds);
     const int n = static_cast<int>(s.left.size());
     for (int start = 0, b = 0; start < n; start += c.block, ++b)
