@@ -1,10 +1,126 @@
 #pragma once
 
+#include "engine/EngineConstants.h"
+#include "engine/MemoryRead.h"
+
+#include <cmath>
+#include <cstdint>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define VRX_SEARCH_SSE 1
+#else
+#define VRX_SEARCH_SSE 0
+#endif
+
 namespace vrxt590
 {
 
+namespace splicedetail
+{
+
+// Every compared point lies an even distance from the current segment, so one interpolated
+// read per even offset covers the whole search: 1200 + 254 samples, every second one.
+constexpr int kSpan = kSpliceLagMax + 2 * (kSplicePoints - 1);
+constexpr int kEvenPoints = kSpan / 2 + 1;
+constexpr int kLanes = 8;
+
+inline float reduceLanes(const float* acc)
+{
+    return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
+}
+
+// Correlation of `candidate` with `current` and the candidate's energy, in one pass.
+inline void correlate(const float* current, const float* candidate, float& product, float& energy)
+{
+    float accP[kLanes] = {};
+    float accE[kLanes] = {};
+#if VRX_SEARCH_SSE
+    __m128 pLo = _mm_setzero_ps();
+    __m128 pHi = _mm_setzero_ps();
+    __m128 eLo = _mm_setzero_ps();
+    __m128 eHi = _mm_setzero_ps();
+    for (int i = 0; i < kSplicePoints; i += kLanes)
+    {
+        const __m128 cLo = _mm_loadu_ps(candidate + i);
+        const __m128 cHi = _mm_loadu_ps(candidate + i + 4);
+        pLo = _mm_add_ps(pLo, _mm_mul_ps(_mm_loadu_ps(current + i), cLo));
+        pHi = _mm_add_ps(pHi, _mm_mul_ps(_mm_loadu_ps(current + i + 4), cHi));
+        eLo = _mm_add_ps(eLo, _mm_mul_ps(cLo, cLo));
+        eHi = _mm_add_ps(eHi, _mm_mul_ps(cHi, cHi));
+    }
+    _mm_storeu_ps(accP, pLo);
+    _mm_storeu_ps(accP + 4, pHi);
+    _mm_storeu_ps(accE, eLo);
+    _mm_storeu_ps(accE + 4, eHi);
+#else
+    for (int i = 0; i < kSplicePoints; i += kLanes)
+    {
+        for (int j = 0; j < kLanes; ++j)
+        {
+            accP[j] += current[i + j] * candidate[i + j];
+            accE[j] += candidate[i + j] * candidate[i + j];
+        }
+    }
+#endif
+    product = reduceLanes(accP);
+    energy = reduceLanes(accE);
+}
+
+// Interpolated reads at origin, origin + 2, ...: all share one fraction, so where the span does
+// not wrap around the memory's end they reduce to a plain loop over the cells.
+inline void readEvenPoints(const float* memory, double origin, float* even)
+{
+    const double whole = std::floor(origin);
+    const int64_t first = wrapPosition(static_cast<int64_t>(whole));
+    if (first + kSpan + 1 >= kMemoryLength)
+    {
+        for (int m = 0; m < kEvenPoints; ++m)
+            even[m] = readInterpolated(memory, origin + 2.0 * m);
+        return;
+    }
+    const float fraction = static_cast<float>(origin - whole);
+    const float* cells = memory + first;
+    for (int m = 0; m < kEvenPoints; ++m)
+    {
+        const float a = cells[2 * m];
+        const float b = cells[2 * m + 1];
+        even[m] = a + fraction * (b - a);
+    }
+}
+
+} // namespace splicedetail
+
 // Splice lag (600 ... 1200, even) whose 128-point segment best matches the one at `position`:
-// searched behind it (`backwards`) or ahead of it.
-int findSpliceLag(const float* memory, double position, bool backwards);
+// searched behind it (`backwards`) or ahead of it. Inline so that the engine's sample loop is
+// compiled as a whole for each instruction set.
+inline int findSpliceLag(const float* memory, double position, bool backwards)
+{
+    using namespace splicedetail;
+    static_assert(kSplicePoints % kLanes == 0, "segments are whole vectors");
+    // Even samples from `origin`: backwards the current segment sits at the end of the span,
+    // forwards at its start.
+    const double origin = backwards ? position - kSpliceLagMax : position;
+    float even[kEvenPoints];
+    readEvenPoints(memory, origin, even);
+
+    const float* current = even + (backwards ? kSpliceLagMax / 2 : 0);
+    float bestScore = -1e30f;
+    int bestLag = kSpliceLagMax;
+    for (int lag = kSpliceLagMin; lag <= kSpliceLagMax; lag += kSpliceLagStep)
+    {
+        const float* candidate = even + (backwards ? (kSpliceLagMax - lag) / 2 : lag / 2);
+        float product = 0.0f;
+        float energy = 0.0f;
+        correlate(current, candidate, product, energy);
+        const float score = product / std::sqrt(1e-9f + energy);
+        if (score > bestScore)
+        {
+            bestScore = score;
+            bestLag = lag;
+        }
+    }
+    return bestLag;
+}
 
 } // namespace vrxt590

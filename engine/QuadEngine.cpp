@@ -3,6 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+// The sample loop is built twice, for the baseline and for the wide instruction set, each copy
+// with the units, converters and splice search inlined into it (`flatten`), so that every helper
+// is compiled for the set its caller runs on. The engine is compiled with -ffp-contract=off, so
+// neither copy fuses a multiply and an add and both give the same bits.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define VRX_WIDE_LOOP 1
+#define VRX_WIDE_TARGET "avx,avx2,fma,bmi,bmi2,popcnt,sse3,ssse3,sse4.1,sse4.2"
+#else
+#define VRX_WIDE_LOOP 0
+#endif
+
 namespace vrxt590
 {
 
@@ -57,6 +68,7 @@ void QuadEngine::prepare(double rate)
     setSmoother(quadMix, 1.0f, kQuadSeconds, rate);
     previousA = previousC = previousD = 0.0f;
     envelope = 0.0f;
+    instructionSet = supports(InstructionSet::kWide) ? InstructionSet::kWide : InstructionSet::kBaseline;
     attack = static_cast<float>(std::exp(-1.0 / (kLimiterAttackSeconds * rate)));
     release = static_cast<float>(std::exp(-1.0 / (kLimiterReleaseSeconds * rate)));
     snapPending = true;
@@ -95,9 +107,61 @@ void QuadEngine::setUp(const QuadParams& params)
     units[1].begin(second, false);
 }
 
+bool QuadEngine::supports(InstructionSet set)
+{
+    if (set == InstructionSet::kBaseline)
+        return true;
+#if VRX_WIDE_LOOP
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") &&
+           __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+           __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("sse4.2");
+#else
+    return false;
+#endif
+}
+
+void QuadEngine::setInstructionSet(InstructionSet set)
+{
+    instructionSet = supports(set) ? set : InstructionSet::kBaseline;
+}
+
 void QuadEngine::process(float* left, float* right, int numSamples, const QuadParams& params)
 {
     setUp(params);
+#if VRX_WIDE_LOOP
+    if (instructionSet == InstructionSet::kWide)
+        runSamplesWide(left, right, numSamples, params);
+    else
+#endif
+        runSamplesBaseline(left, right, numSamples, params);
+    units[0].publishReadouts();
+    units[1].publishReadouts();
+}
+
+#if defined(__GNUC__)
+__attribute__((flatten))
+#endif
+void QuadEngine::runSamplesBaseline(float* left, float* right, int numSamples, const QuadParams& params)
+{
+    runSamples(left, right, numSamples, params);
+}
+
+#if VRX_WIDE_LOOP
+__attribute__((flatten, target(VRX_WIDE_TARGET))) void
+QuadEngine::runSamplesWide(float* left, float* right, int numSamples, const QuadParams& params)
+{
+    runSamples(left, right, numSamples, params);
+}
+#else
+void QuadEngine::runSamplesWide(float* left, float* right, int numSamples, const QuadParams& params)
+{
+    runSamples(left, right, numSamples, params);
+}
+#endif
+
+inline void QuadEngine::runSamples(float* left, float* right, int numSamples, const QuadParams& params)
+{
     const bool inMix1 = params.unit[0].inMix;
     const bool inMix2 = params.unit[1].inMix;
     const bool link = params.link;
@@ -172,9 +236,6 @@ void QuadEngine::process(float* left, float* right, int numSamples, const QuadPa
         left[i] = outL;
         right[i] = outR;
     }
-
-    units[0].publishReadouts();
-    units[1].publishReadouts();
 }
 
 float QuadEngine::getRoutingWeight(int routing) const

@@ -26,6 +26,14 @@ enum Routing
     kRoutingPing = 3
 };
 
+// Instruction sets the sample loop is compiled for. Both give the same bits; prepare() picks the
+// widest the processor has.
+enum class InstructionSet
+{
+    kBaseline, // any x86-64
+    kWide      // AVX2, FMA (not used: no contraction), BMI1/2, SSE4.2
+};
+
 // Two units under one of four routings, with the ping loop, power and quad/dual crossfades.
 class QuadEngine
 {
@@ -38,6 +46,11 @@ public:
     void prepare(double sampleRate);
     // In place; nothing is allocated. A block of 0 samples still takes commands and publishes.
     void process(float* left, float* right, int numSamples, const QuadParams& params);
+
+    static bool supports(InstructionSet set);
+    // For tests and benchmarks (call after prepare); an unsupported set falls back to the baseline.
+    void setInstructionSet(InstructionSet set);
+    InstructionSet getInstructionSet() const { return instructionSet; }
 
     // Unit 0 holds channels A and B, unit 1 channels C and D.
     Unit& getUnit(int index) { return units[index & 1]; }
@@ -60,6 +73,9 @@ public:
 
 private:
     void setUp(const QuadParams& params);
+    void runSamples(float* left, float* right, int numSamples, const QuadParams& params);
+    void runSamplesBaseline(float* left, float* right, int numSamples, const QuadParams& params);
+    void runSamplesWide(float* left, float* right, int numSamples, const QuadParams& params);
 
     Unit units[2];
     double sampleRate = 48000.0;
@@ -77,6 +93,7 @@ private:
     float attack = 0.0f;
     float release = 0.0f;
     bool snapPending = true;
+    InstructionSet instructionSet = InstructionSet::kBaseline;
 };
 
 } // namespace vrxt590

@@ -105,3 +105,5 @@ private:
 };
 
 } // namespace vrxt590
+
+#include "engine/RateConverterKernels.h"

@@ -138,3 +138,5 @@ private:
 };
 
 } // namespace vrxt590
+
+#include "engine/UnitSamples.h"

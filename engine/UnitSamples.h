@@ -1,0 +1,164 @@
+#pragma once
+
+// The unit's per-sample work, inline so that the engine's sample loop can be compiled as a
+// whole for each instruction set it runs on.
+#include "engine/MemoryRead.h"
+#include "engine/PitchSearch.h"
+#include "engine/Quantiser.h"
+#include "engine/Unit.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace vrxt590
+{
+
+namespace unitdetail
+{
+constexpr float kTwoPi = 6.2831855f;
+
+inline int wrapIndex(int index)
+{
+    return index < 0 ? index + kMemoryLength : index;
+}
+} // namespace unitdetail
+
+inline void Unit::step(float in1, float in2, float& out1, float& out2, double vcoPhaseIn)
+{
+    for (auto& c : channels)
+    {
+        c.inputGain.next();
+        c.feedback.next();
+    }
+    depth.next();
+    outputGain = outputLevel.next();
+
+    if (vcoPhaseIn >= 0.0)
+    {
+        vcoPhaseCycles = vcoPhaseIn;
+    }
+    else
+    {
+        vcoPhaseCycles += vcoIncrement;
+        if (vcoPhaseCycles >= 1.0)
+            vcoPhaseCycles -= 1.0;
+    }
+    // With no depth the sine cannot move the clock, so it is not worth computing.
+    const float s =
+        depth.value != 0.0f ? std::sin(static_cast<float>(vcoPhaseCycles) * unitdetail::kTwoPi) : 0.0f;
+
+    const float inputs[2] = {in1, in2};
+    float x[2];
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        Channel& c = channels[ch];
+        const float gained = c.inputGain.value * inputs[ch];
+        x[ch] = gained + c.feedback.value * c.lastOutput;
+        const float level = std::fabs(x[ch]);
+        if (level > c.runningPeak) // written so that a NaN never sticks in the peak
+            c.runningPeak = level;
+        c.lock.inputTrigger(gained, quietLimit);
+    }
+
+    clockRatio = (1.0 + static_cast<double>(s * depth.value)) * kInternalRate / sampleRate;
+    channels[0].converter.pushInput(x[0]);
+    channels[1].converter.pushInput(x[1]);
+
+    clockAccumulator += clockRatio;
+    while (clockAccumulator >= 1.0)
+    {
+        clockAccumulator -= 1.0;
+        produceInternalSample(clockAccumulator / clockRatio);
+    }
+
+    ChannelConverter::convertOutPair(tables, clockAccumulator, channels[0].converter, channels[1].converter,
+                                     channels[0].lastOutput, channels[1].lastOutput);
+    out1 = invertFirst ? -channels[0].lastOutput : channels[0].lastOutput;
+    out2 = channels[1].lastOutput;
+}
+
+inline void Unit::produceInternalSample(double t)
+{
+    float v[2];
+    ChannelConverter::convertInPair(tables, t, channels[0].converter, channels[1].converter, v[0], v[1]);
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        Channel& c = channels[ch];
+        const float y =
+            c.lock.mode == kLockRecord ? recordPath(c, v[ch]) : c.lock.output(c.memory.data(), c.pitch);
+        c.converter.pushOutput(y);
+        c.lastInternal = y;
+    }
+}
+
+inline float Unit::recordPath(Channel& c, float v)
+{
+    float* memory = c.memory.data();
+    memory[c.writeIndex] = quantise(v);
+
+    if (c.targetDelay != c.currentDelay)
+    {
+        // A one-sample move is inaudible as a jump; anything larger crossfades.
+        if (std::abs(c.targetDelay - c.currentDelay) != 1)
+        {
+            c.fadeFromDelay = c.currentDelay;
+            c.fadeCount = 0;
+        }
+        c.currentDelay = c.targetDelay;
+    }
+
+    float y;
+    if (c.pitch == 1.0 && !c.splicing)
+        y = memory[unitdetail::wrapIndex(c.writeIndex - c.currentDelay)];
+    else
+        y = pitchRead(c);
+
+    if (c.fadeCount < kDelayFadeLength)
+    {
+        const float g = static_cast<float>(c.fadeCount) / static_cast<float>(kDelayFadeLength);
+        y = y * g + (1.0f - g) * memory[unitdetail::wrapIndex(c.writeIndex - c.fadeFromDelay)];
+        ++c.fadeCount;
+    }
+
+    if (++c.writeIndex == kMemoryLength)
+        c.writeIndex = 0;
+    return y;
+}
+
+inline float Unit::pitchRead(Channel& c)
+{
+    const float* memory = c.memory.data();
+    const double position = static_cast<double>(c.writeIndex) - c.currentDelay;
+    const double d = c.pitch != 1.0 ? 1.0 - c.pitch : 0.0;
+    c.drift += d;
+
+    if (!c.splicing)
+    {
+        // Pitch up catches up with the write head, pitch down falls behind: jump by the lag
+        // whose material best matches what is playing now.
+        const bool backwards = d < 0.0 && c.drift < kDriftMin;
+        const bool forwards = d > 0.0 && c.drift > kDriftMax;
+        if (backwards || forwards)
+        {
+            const int lag = findSpliceLag(memory, position - c.drift, backwards);
+            c.spliceDrift = c.drift;
+            c.drift += backwards ? lag : -lag;
+            c.splicing = true;
+            c.spliceCount = 0;
+        }
+    }
+
+    float y = readInterpolated(memory, position - c.drift);
+    if (c.splicing)
+    {
+        c.spliceDrift += d;
+        const float z = readInterpolated(memory, position - c.spliceDrift);
+        const float g = static_cast<float>(c.spliceCount) / static_cast<float>(kSpliceLength);
+        y = z * (1.0f - g) + y * g;
+        if (++c.spliceCount >= kSpliceLength)
+            c.splicing = false;
+    }
+    return y;
+}
+
+} // namespace vrxt590
