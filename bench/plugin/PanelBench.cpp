@@ -1,5 +1,5 @@
 // The front panel's refresh and painting with the framework's software renderer, and the memory
-// an open editor holds. Times are per call; "perFrame" is the share of the 16 ms refresh period.
+// an open editor holds. Times are per call; compare them with the 16 ms refresh period.
 #include "editor/ImageScaling.h"
 #include "editor/PluginEditor.h"
 #include "editor/RepaintAreas.h"
@@ -12,7 +12,6 @@
 
 namespace
 {
-constexpr double kFrameSeconds = 0.016;
 namespace L = vrxt590::layout;
 
 struct PanelRig
@@ -51,7 +50,6 @@ void BM_IdleTick(benchmark::State& state)
     for (auto _ : state)
         rig.panel.timerCallback();
     state.counters["repaints"] = rig.panel.repaintRequests - before;
-    reportPerFrame(state);
 }
 BENCHMARK(BM_IdleTick)->Unit(benchmark::kMicrosecond);
 
@@ -63,7 +61,6 @@ void BM_FullPaint(benchmark::State& state)
     paintInto(rig.panel, image); // makes the scaled photographs
     for (auto _ : state)
         paintInto(rig.panel, image);
-    reportPerFrame(state);
 }
 BENCHMARK(BM_FullPaint)->Arg(1046)->Arg(2092)->Unit(benchmark::kMillisecond);
 
@@ -122,8 +119,7 @@ void paintChange(benchmark::State& state, void (*change)(ViewState&))
     rig.panel.view = next;
     for (auto _ : state)
         paintInto(rig.panel, image, &clip);
-    state.counters["pixels"] = clip.getBounds().getWidth() * clip.getBounds().getHeight();
-    reportPerFrame(state);
+    state.counters["areas"] = clip.getNumRectangles();
 }
 
 void BM_OneKnobRepaint(benchmark::State& state)
