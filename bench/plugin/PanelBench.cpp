@@ -35,13 +35,6 @@ void paintInto(VRXT590Panel& panel, juce::Image& image, const juce::RectangleLis
     panel.paint(g);
 }
 
-void reportPerFrame(benchmark::State& state)
-{
-    state.counters["perFrame"] =
-        benchmark::Counter(double(state.iterations()) / kFrameSeconds,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 void BM_IdleTick(benchmark::State& state)
 {
     PanelRig rig(1046);
