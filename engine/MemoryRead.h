@@ -20,12 +20,20 @@ inline int64_t wrapPosition(int64_t position)
     return index < 0 ? index + kMemoryLength : index;
 }
 
+// floor() as an integer: positions stay far inside the 64-bit range, so truncation and one
+// correction are exact, and cheaper than the library's floor on the baseline instruction set.
+inline int64_t floorToCell(double position)
+{
+    const int64_t truncated = static_cast<int64_t>(position);
+    return static_cast<double>(truncated) > position ? truncated - 1 : truncated;
+}
+
 // Linear interpolation between the two cells around a fractional memory position.
 inline float readInterpolated(const float* memory, double position)
 {
-    const double whole = std::floor(position);
-    const float fraction = static_cast<float>(position - whole);
-    const int64_t index = wrapPosition(static_cast<int64_t>(whole));
+    const int64_t cell = floorToCell(position);
+    const float fraction = static_cast<float>(position - static_cast<double>(cell));
+    const int64_t index = wrapPosition(cell);
     const int64_t next = index + 1 == kMemoryLength ? 0 : index + 1;
     const float a = memory[index];
     const float b = memory[next];

@@ -13,6 +13,13 @@
 #define VRX_SEARCH_SSE 0
 #endif
 
+#if VRX_SEARCH_SSE && defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define VRX_SEARCH_AVX 1
+#else
+#define VRX_SEARCH_AVX 0
+#endif
+
 namespace vrxt590
 {
 
@@ -29,6 +36,28 @@ inline float reduceLanes(const float* acc)
 {
     return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
 }
+
+#if VRX_SEARCH_AVX
+// The same eight lanes as below in one register.
+__attribute__((target("avx"))) inline void correlateAvx(const float* current, const float* candidate,
+                                                        float& product, float& energy)
+{
+    __m256 p = _mm256_setzero_ps();
+    __m256 e = _mm256_setzero_ps();
+    for (int i = 0; i < kSplicePoints; i += kLanes)
+    {
+        const __m256 c = _mm256_loadu_ps(candidate + i);
+        p = _mm256_add_ps(p, _mm256_mul_ps(_mm256_loadu_ps(current + i), c));
+        e = _mm256_add_ps(e, _mm256_mul_ps(c, c));
+    }
+    float accP[kLanes];
+    float accE[kLanes];
+    _mm256_storeu_ps(accP, p);
+    _mm256_storeu_ps(accE, e);
+    product = reduceLanes(accP);
+    energy = reduceLanes(accE);
+}
+#endif
 
 // Correlation of `candidate` with `current` and the candidate's energy, in one pass.
 inline void correlate(const float* current, const float* candidate, float& product, float& energy)
@@ -71,15 +100,15 @@ inline void correlate(const float* current, const float* candidate, float& produ
 // not wrap around the memory's end they reduce to a plain loop over the cells.
 inline void readEvenPoints(const float* memory, double origin, float* even)
 {
-    const double whole = std::floor(origin);
-    const int64_t first = wrapPosition(static_cast<int64_t>(whole));
+    const int64_t cell = floorToCell(origin);
+    const int64_t first = wrapPosition(cell);
     if (first + kSpan + 1 >= kMemoryLength)
     {
         for (int m = 0; m < kEvenPoints; ++m)
             even[m] = readInterpolated(memory, origin + 2.0 * m);
         return;
     }
-    const float fraction = static_cast<float>(origin - whole);
+    const float fraction = static_cast<float>(origin - static_cast<double>(cell));
     const float* cells = memory + first;
     for (int m = 0; m < kEvenPoints; ++m)
     {
@@ -92,11 +121,12 @@ inline void readEvenPoints(const float* memory, double origin, float* even)
 } // namespace splicedetail
 
 // Splice lag (600 ... 1200, even) whose 128-point segment best matches the one at `position`:
-// searched behind it (`backwards`) or ahead of it. Inline so that the engine's sample loop is
-// compiled as a whole for each instruction set.
-inline int findSpliceLag(const float* memory, double position, bool backwards)
+// searched behind it (`backwards`) or ahead of it. `wide` allows AVX (same bits). Inline so that the engine's
+// sample loop is compiled as a whole for each instruction set.
+inline int findSpliceLag(const float* memory, double position, bool backwards, bool wide = false)
 {
     using namespace splicedetail;
+    (void) wide;
     static_assert(kSplicePoints % kLanes == 0, "segments are whole vectors");
     // Even samples from `origin`: backwards the current segment sits at the end of the span,
     // forwards at its start.
@@ -112,7 +142,12 @@ inline int findSpliceLag(const float* memory, double position, bool backwards)
         const float* candidate = even + (backwards ? (kSpliceLagMax - lag) / 2 : lag / 2);
         float product = 0.0f;
         float energy = 0.0f;
-        correlate(current, candidate, product, energy);
+#if VRX_SEARCH_AVX
+        if (wide)
+            correlateAvx(current, candidate, product, energy);
+        else
+#endif
+            correlate(current, candidate, product, energy);
         const float score = product / std::sqrt(1e-9f + energy);
         if (score > bestScore)
         {

@@ -17,9 +17,12 @@ struct Smoother
         return static_cast<float>(std::exp(-1.0 / (seconds * sampleRate)));
     }
 
+    // At its target the step would give the target back bit for bit ((0 x c) + t = t; targets are
+    // never -0 or NaN), so most samples skip the arithmetic.
     float next()
     {
-        value = (value - target) * coefficient + target;
+        if (value != target)
+            value = (value - target) * coefficient + target;
         return value;
     }
 

@@ -140,7 +140,7 @@ inline float Unit::pitchRead(Channel& c)
         const bool forwards = d > 0.0 && c.drift > kDriftMax;
         if (backwards || forwards)
         {
-            const int lag = findSpliceLag(memory, position - c.drift, backwards);
+            const int lag = findSpliceLag(memory, position - c.drift, backwards, tables.usesWideVectors());
             c.spliceDrift = c.drift;
             c.drift += backwards ? lag : -lag;
             c.splicing = true;

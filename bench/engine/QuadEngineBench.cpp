@@ -76,33 +76,45 @@ void setRealTimeCounters(benchmark::State& state, double rate, int samplesPerIte
         benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void runEngine(benchmark::State& state, const QuadParams& params)
+// Arguments: host rate, block size, instruction set (0 baseline, 1 wide where the CPU has it).
+void runEngine(benchmark::State& state, const QuadParams& params, bool silenceAfterWarmUp = false)
 {
     flushDenormals();
     const double rate = static_cast<double>(state.range(0));
+    const int block = static_cast<int>(state.range(1));
     auto engine = std::make_unique<QuadEngine>();
     engine->prepare(rate);
-    const auto inL = noise(kBlock * 64, 1);
-    const auto inR = noise(kBlock * 64, 2);
-    std::vector<float> l(kBlock), r(kBlock);
+    if (state.range(2) == 0 || !QuadEngine::supports(InstructionSet::kWide))
+        engine->setInstructionSet(InstructionSet::kBaseline);
+    state.SetLabel(engine->getInstructionSet() == InstructionSet::kWide ? "wide" : "baseline");
+    const size_t length = static_cast<size_t>(kBlock) * 64;
+    const auto inL = noise(length, 1);
+    const auto inR = noise(length, 2);
+    std::vector<float> l(block), r(block);
     size_t offset = 0;
+    bool silent = false;
     auto next = [&]
     {
-        std::copy(inL.begin() + offset, inL.begin() + offset + kBlock, l.begin());
-        std::copy(inR.begin() + offset, inR.begin() + offset + kBlock, r.begin());
-        offset = (offset + kBlock) % inL.size();
-        engine->process(l.data(), r.data(), kBlock, params);
+        for (int i = 0; i < block; ++i)
+        {
+            l[i] = silent ? 0.0f : inL[(offset + i) % length];
+            r[i] = silent ? 0.0f : inR[(offset + i) % length];
+        }
+        offset = (offset + block) % length;
+        engine->process(l.data(), r.data(), block, params);
     };
     // Two seconds first, so echoes, splices and the ping loop are under way.
-    for (int i = 0; i < static_cast<int>(2.0 * rate / kBlock); ++i)
+    for (int i = 0; i < static_cast<int>(2.0 * rate / block); ++i)
         next();
+    // Then silence in: the echoes and the feedback still circulate and die away in the memories.
+    silent = silenceAfterWarmUp;
     for (auto _ : state)
     {
         next();
         benchmark::DoNotOptimize(l.data());
         benchmark::ClobberMemory();
     }
-    setRealTimeCounters(state, rate, kBlock);
+    setRealTimeCounters(state, rate, block);
 }
 
 void BM_EngineInitLike(benchmark::State& state)
@@ -113,6 +125,35 @@ void BM_EngineInitLike(benchmark::State& state)
 void BM_EngineHeavy(benchmark::State& state)
 {
     runEngine(state, heavy());
+}
+
+void BM_EngineHeavySilenceAfterLoud(benchmark::State& state)
+{
+    runEngine(state, heavy(), true);
+}
+
+void BM_EngineInitLikeSilenceAfterLoud(benchmark::State& state)
+{
+    runEngine(state, initLike(), true);
+}
+
+// Bytes one engine holds: the object itself, four delay memories and the converter tables.
+void BM_MemoryPerInstance(benchmark::State& state)
+{
+    const double rate = static_cast<double>(state.range(0));
+    auto engine = std::make_unique<QuadEngine>();
+    engine->prepare(rate);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine.get());
+    double bytes = sizeof(QuadEngine);
+    for (int u = 0; u < 2; ++u)
+    {
+        const RateTables& t = engine->getUnit(u).getRateTables();
+        bytes += 2.0 * kMemoryLength * sizeof(float);
+        bytes += (t.getInputTable().capacity() + t.getOutputTable().capacity()) * sizeof(float);
+    }
+    state.counters["bytes"] = bytes;
+    state.counters["MB"] = bytes / 1.0e6;
 }
 
 // The converters' dot products, per call.
@@ -162,8 +203,22 @@ void BM_SpliceSearch(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_EngineInitLike)->Arg(44100)->Arg(48000)->Arg(96000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineHeavy)->Arg(44100)->Arg(48000)->Arg(96000)->Unit(benchmark::kMicrosecond);
+// Every rate and block size on the instruction set the engine picks by itself ...
+BENCHMARK(BM_EngineInitLike)
+    ->ArgsProduct({{44100, 48000, 96000, 192000}, {32, 512, 4096}, {1}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineHeavy)
+    ->ArgsProduct({{44100, 48000, 96000, 192000}, {32, 512, 4096}, {1}})
+    ->Unit(benchmark::kMicrosecond);
+// ... and the baseline loop, which any x86-64 runs.
+BENCHMARK(BM_EngineHeavy)->ArgsProduct({{48000, 96000}, {512}, {0}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineHeavySilenceAfterLoud)
+    ->ArgsProduct({{48000, 96000}, {512}, {1}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineInitLikeSilenceAfterLoud)
+    ->ArgsProduct({{48000}, {512}, {1}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemoryPerInstance)->Arg(44100)->Arg(48000)->Arg(96000)->Arg(192000)->Iterations(1);
 BENCHMARK(BM_ConvertIn)->Arg(44100)->Arg(48000)->Arg(96000);
 BENCHMARK(BM_ConvertOut);
 BENCHMARK(BM_SpliceSearch)->Unit(benchmark::kMicrosecond);

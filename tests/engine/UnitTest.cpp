@@ -1,6 +1,7 @@
 #include "EngineTestUtil.h"
 
 #include "engine/MemoryRead.h"
+#include "engine/PitchSearch.h"
 #include "engine/Unit.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +226,22 @@ TEST(Unit, SpliceJumpsByTheBestMatchingLag)
         EXPECT_TRUE(f.unit->isSplicing(0));
         f.stepOne();
         EXPECT_FALSE(f.unit->isSplicing(0));
+    }
+}
+
+TEST(Unit, SpliceSearchFindsTheSameLagOnBothKernelPaths)
+{
+    // Near-ties between lags make the choice sensitive to the last bit of every score.
+    std::vector<float> memory = noise(kMemoryLength, 9);
+    for (size_t i = 0; i < memory.size(); ++i)
+        memory[i] += 0.5f * static_cast<float>(std::sin(i * 0.00897));
+    for (int k = 0; k < 400; ++k)
+    {
+        const double position = 3000.0 + k * 2611.37 + (k % 2 == 0 ? 1044000.0 * (k % 5 == 0) : 0.0);
+        const bool backwards = k % 3 != 0;
+        ASSERT_EQ(findSpliceLag(memory.data(), position, backwards, false),
+                  findSpliceLag(memory.data(), position, backwards, true))
+            << position;
     }
 }
 
