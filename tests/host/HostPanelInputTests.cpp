@@ -15,6 +15,7 @@ constexpr juce::Point<float> kKeyCentre[] = {
 constexpr juce::Point<float> kInputA{563.5f, 163.5f};
 constexpr juce::Point<float> kUpArrow{1234.0f, 51.5f};
 constexpr juce::Point<float> kNameWindow{1048.0f, 51.5f};
+constexpr int kMenuItemHeight = 26;
 // The upper display: digit centres, and the middle of each segment a..g relative to a centre
 // (the digits lean right by 9 units over their height).
 constexpr float kDigitX[] = {1268.5f, 1325.5f, 1382.5f, 1439.5f};
@@ -197,8 +198,26 @@ TEST_F(PanelInHost, ChoosingFromTheProgramMenuSelectsThatProgram)
             top = y;
     ASSERT_GE(top, 0) << "no menu below the name window";
 
+    // Its right edge, along its top border (static plate when the menu is closed).
+    int right = name.x;
+    while (right < name.x + 600 &&
+           open.getPixelAt(right + 1, top + 1) != closed.getPixelAt(right + 1, top + 1))
+        ++right;
+
     // The first item, "000 INIT", is the top row of the menu.
-    clickAt({name.x, top + 13});
+    clickAt({name.x, top + kMenuItemHeight / 2});
     pumpMessages(300);
     EXPECT_EQ(plugin->getCurrentProgram(), 0);
+
+    // Hovering the third row opens "ARPEGGIO" to the right; its first item is program 17.
+    clickAt(name);
+    pumpMessages(500);
+    const int arpeggioRow = top + 2 * kMenuItemHeight + kMenuItemHeight / 2;
+    moveTo({name.x, arpeggioRow});
+    pumpMessages(600);
+    moveTo({right + 60, arpeggioRow});
+    pumpMessages(300);
+    grabScreen(shotFile("host-menu-submenu.png"));
+    xdo({"click", "1"}, 300);
+    EXPECT_EQ(plugin->getCurrentProgram(), 17);
 }
