@@ -57,7 +57,7 @@ const ParamRow kParams[] = {
 TEST_F(ProcessorTest, ParametersHaveTheirIdsNamesDefaultsAndTextsInOrder)
 {
     const auto& list = processor->getParameters();
-    ASSERT_EQ(list.size(), (int)std::size(kParams));
+    ASSERT_EQ(list.size(), (int) std::size(kParams));
     for (int i = 0; i < list.size(); ++i)
     {
         const auto& row = kParams[i];

@@ -1,0 +1,208 @@
+// The front panel in a real window, driven through the host: parameters set as automation
+// would set them, checked on screenshots of the virtual display.
+#include "HostFixture.h"
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace
+{
+struct PanelWindow : juce::DocumentWindow
+{
+    explicit PanelWindow(juce::AudioProcessorEditor* editor)
+        : juce::DocumentWindow("VRX T590", juce::Colours::darkgrey, 0)
+    {
+        setUsingNativeTitleBar(false);
+        setContentNonOwned(editor, true);
+        setTopLeftPosition(0, 0);
+        setVisible(true);
+    }
+};
+
+juce::Image grabScreen(const juce::String& name)
+{
+    const auto file = juce::File(VRX_BINARY_DIR).getChildFile(name + ".png");
+    juce::ChildProcess grab;
+    if (!grab.start(juce::StringArray{"import", "-window", "root", file.getFullPathName()}))
+        return {};
+    grab.waitForProcessToFinish(20000);
+    return juce::ImageFileFormat::loadFrom(file);
+}
+
+// Sets a parameter by its display text, then processes a block: the host hands changes over
+// with the next block, as during playback.
+void setByText(juce::AudioPluginInstance& p, const juce::String& name, const juce::String& text)
+{
+    auto* param = HostTest::parameterNamed(p, name);
+    if (param == nullptr)
+        throw std::runtime_error(("no parameter " + name).toStdString());
+    param->setValueNotifyingHost(param->getValueForText(text));
+    juce::AudioBuffer<float> silence(2, HostTest::kBlockSize);
+    silence.clear();
+    juce::MidiBuffer midi;
+    p.processBlock(silence, midi);
+}
+
+// Layout units of the panel to screen pixels of the editor.
+struct PanelOnScreen
+{
+    juce::Rectangle<int> bounds;
+    float scale() const { return (float) bounds.getWidth() / 2092.0f; }
+    juce::Point<int> at(float x, float y) const
+    {
+        return {bounds.getX() + (int) (x * scale()), bounds.getY() + (int) (y * scale())};
+    }
+    juce::Rectangle<int> area(float x, float y, float w, float h) const
+    {
+        return juce::Rectangle<float>(x * scale(), y * scale(), w * scale(), h * scale())
+            .getSmallestIntegerContainer()
+            .translated(bounds.getX(), bounds.getY());
+    }
+};
+
+// Pixels in the bright red of lit segments.
+int litSegmentPixels(const juce::Image& shot, juce::Rectangle<int> area)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = shot.getPixelAt(x, y);
+            count += c.getRed() > 200 && c.getGreen() < 90 ? 1 : 0;
+        }
+    return count;
+}
+
+float brightness(const juce::Image& shot, juce::Point<int> p)
+{
+    float sum = 0.0f;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            sum += shot.getPixelAt(p.x + dx, p.y + dy).getBrightness();
+    return sum / 9.0f;
+}
+
+double meanBrightness(const juce::Image& shot, juce::Rectangle<int> area)
+{
+    double sum = 0.0;
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); y += 2)
+        for (int x = area.getX(); x < area.getRight(); x += 2, ++n)
+            sum += shot.getPixelAt(x, y).getBrightness();
+    return n > 0 ? sum / n : 0.0;
+}
+} // namespace
+
+TEST_F(HostTest, PanelShowsWhatTheHostSets)
+{
+    auto p = load();
+    p->setCurrentProgram(0);
+    p->prepareToPlay(kSampleRate, kBlockSize);
+    // The program change settles as in a DAW: its parameter updates travel back with the next
+    // blocks, before anything else is set.
+    for (int i = 0; i < 2; ++i)
+    {
+        juce::AudioBuffer<float> silence(2, kBlockSize);
+        silence.clear();
+        juce::MidiBuffer midi;
+        p->processBlock(silence, midi);
+        pumpMessages(30);
+    }
+    std::unique_ptr<juce::AudioProcessorEditor> editor(p->createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    PanelWindow window(editor.get());
+    pumpMessages(800);
+    const PanelOnScreen panel{editor->getScreenBounds()};
+
+    setByText(*p, "Ch.A Delay", "250");
+    setByText(*p, "Routing", "ping");
+    setByText(*p, "Ch.A Input", "0");
+    pumpMessages(600); // the knob glides for about 200 ms
+    const auto first = grabScreen("panel-delay250-ping-in0");
+    ASSERT_TRUE(first.isValid());
+
+    // " 250": lit segments in the three right digits of the upper display, none in the first.
+    EXPECT_GT(litSegmentPixels(first, panel.area(1296, 140, 180, 70)), 200);
+    EXPECT_LT(litSegmentPixels(first, panel.area(1240, 140, 55, 70)), 10);
+
+    // Ping lit, par dark.
+    EXPECT_GT(brightness(first, panel.at(353, 574)), brightness(first, panel.at(353, 490)) + 0.25f);
+
+    // Input A at 0: the pointer (dark) at seven o'clock, the cap (bright) at five o'clock.
+    auto pointerTip = [&](float degrees)
+    {
+        const float a = juce::degreesToRadians(degrees);
+        return panel.at(563.5f + 26.0f * std::sin(a), 163.5f - 26.0f * std::cos(a));
+    };
+    const float low0 = brightness(first, pointerTip(-150.0f)), high0 = brightness(first, pointerTip(150.0f));
+
+    setByText(*p, "Ch.A Input", "10");
+    pumpMessages(600);
+    const auto second = grabScreen("panel-in10");
+    ASSERT_TRUE(second.isValid());
+    const float low10 = brightness(second, pointerTip(-150.0f)),
+                high10 = brightness(second, pointerTip(150.0f));
+    EXPECT_LT(low0, high0 - 0.2f);
+    EXPECT_LT(high10, low10 - 0.2f);
+
+    setByText(*p, "Power", "Off");
+    pumpMessages(300);
+    const auto off = grabScreen("panel-power-off");
+    ASSERT_TRUE(off.isValid());
+    EXPECT_EQ(litSegmentPixels(off, panel.area(1192, 126, 288, 96)), 0);
+    EXPECT_LT(brightness(off, panel.at(353, 574)), brightness(second, panel.at(353, 574)) - 0.25f);
+    EXPECT_LT(brightness(off, panel.at(1908.8f, 228.4f)),
+              brightness(second, panel.at(1908.8f, 228.4f)) - 0.25f);
+    EXPECT_LT(meanBrightness(off, panel.bounds), meanBrightness(second, panel.bounds));
+
+    window.clearContentComponent();
+    editor.reset();
+    pumpMessages(100);
+}
+
+// A host may open and close the editor while playback and automation go on.
+TEST_F(HostTest, EditorOpensAndClosesWhileAudioRuns)
+{
+    auto p = load();
+    p->prepareToPlay(kSampleRate, kBlockSize);
+    auto params = pluginParameters(*p);
+    ASSERT_FALSE(params.isEmpty());
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0};
+    std::thread audio(
+        [&]
+        {
+            juce::AudioBuffer<float> buffer(2, kBlockSize);
+            juce::MidiBuffer midi;
+            juce::Random random(3);
+            while (!stop.load())
+            {
+                for (int i = 0; i < 4; ++i)
+                    params[random.nextInt(params.size())]->setValue(random.nextFloat());
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int s = 0; s < kBlockSize; ++s)
+                        buffer.setSample(ch, s, 0.5f * random.nextFloat() - 0.25f);
+                p->processBlock(buffer, midi);
+                ++blocks;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+
+    for (int i = 0; i < 50; ++i)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor(p->createEditorIfNeeded());
+        ASSERT_NE(editor, nullptr);
+        {
+            PanelWindow window(editor.get());
+            pumpMessages(40);
+            window.clearContentComponent();
+        }
+        editor.reset();
+        pumpMessages(5);
+    }
+    stop = true;
+    audio.join();
+    EXPECT_GT(blocks.load(), 50);
+}
