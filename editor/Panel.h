@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editor/ProgramMenu.h"
 #include "editor/ViewState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -54,6 +55,7 @@ public:
     int pressedArrow = 0;
     bool resetPressed = false;
     double lastTickMs = 0.0;
+    OpenMenuGuard openMenu; // last so a menu left open is closed first
 
     // Repaint rectangles (or whole-panel repaints) the refresh has asked for; lets tests and
     // benchmarks see that an idle tick asks for nothing.

@@ -70,10 +70,27 @@ std::function<void(int)> programChoiceHandler(VRXT590Panel& panel)
     };
 }
 
+void OpenMenuGuard::close()
+{
+    // Ending its modal state dismisses the menu (its callback gets 0) and deletes the window.
+    if (window != nullptr && window->isCurrentlyModal())
+    {
+        window->setVisible(false);
+        window->exitModalState(0);
+    }
+    window = nullptr;
+}
+
 void VRXT590Panel::showProgramMenu()
 {
     auto menu = buildProgramMenu(VRXT590AudioProcessor::factoryPresets(), processor.getCurrentProgram());
     const auto area = localAreaToGlobal(programMenuArea(scale()));
+    // Menus do not inherit from their target component, so hand over the editor's look.
+    menu.setLookAndFeel(&getLookAndFeel());
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    const int modalBefore = modal.getNumModalComponents();
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this).withTargetScreenArea(area),
                        programChoiceHandler(*this));
+    // The menu window enters its modal state before showMenuAsync returns.
+    openMenu.window = modal.getNumModalComponents() > modalBefore ? modal.getModalComponent(0) : nullptr;
 }

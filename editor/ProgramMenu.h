@@ -10,6 +10,20 @@
 
 class VRXT590Panel;
 
+// The menu window the panel last opened. The framework leaves a menu open when its target
+// component is deleted, so the panel closes it on the way out.
+struct OpenMenuGuard
+{
+    OpenMenuGuard() = default;
+    OpenMenuGuard(const OpenMenuGuard&) = delete;
+    OpenMenuGuard& operator=(const OpenMenuGuard&) = delete;
+    ~OpenMenuGuard() { close(); }
+
+    void close();
+
+    juce::Component::SafePointer<juce::Component> window;
+};
+
 // "017 ARP MAJOR UP": the program number padded to three digits, then the name.
 juce::String programItemText(int program, const juce::String& name);
 

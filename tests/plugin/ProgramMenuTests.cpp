@@ -150,5 +150,14 @@ TEST_F(ProcessorTest, ClickingTheNameWindowShowsTheMenuBelowIt)
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
     pumpMessages(200);
     EXPECT_EQ(processor->getCurrentProgram(), 20);
+    EXPECT_FALSE(juce::PopupMenu::dismissAllActiveMenus());
+
+    // Closing the editor while the menu is open dismisses it without touching the gone panel.
+    panel->showProgramMenu();
+    pumpMessages(200);
     window.clearContentComponent();
+    editor.reset();
+    pumpMessages(200);
+    EXPECT_FALSE(juce::PopupMenu::dismissAllActiveMenus());
+    EXPECT_EQ(processor->getCurrentProgram(), 20);
 }

@@ -1,0 +1,223 @@
+#include "HostFixture.h"
+
+#include <map>
+
+// The panel played with the real X pointer (xdotool) in a hosted editor window, with the results
+// read back through the host.
+namespace
+{
+constexpr float kDefaultScale = 0.5f; // 1046-pixel window over the 2092-unit panel
+
+// Panel positions in layout units.
+constexpr juce::Point<float> kKeyCentre[] = {
+    {1683.5f, 174.0f}, {1683.5f, 230.5f}, {1684.0f, 345.0f}, {1741.5f, 344.5f}, // 2, 5, 0, #
+};
+constexpr juce::Point<float> kInputA{563.5f, 163.5f};
+constexpr juce::Point<float> kUpArrow{1234.0f, 51.5f};
+constexpr juce::Point<float> kNameWindow{1048.0f, 51.5f};
+constexpr int kMenuItemHeight = 26;
+// The upper display: digit centres, and the middle of each segment a..g relative to a centre
+// (the digits lean right by 9 units over their height).
+constexpr float kDigitX[] = {1268.5f, 1325.5f, 1382.5f, 1439.5f};
+constexpr juce::Point<float> kSegmentMiddle[] = {
+    {8.5f, 148.25f},  {23.5f, 161.4f},  {19.5f, 187.6f}, {0.5f, 200.75f},
+    {-14.5f, 187.6f}, {-10.5f, 161.4f}, {4.5f, 174.5f},
+};
+// Segments lit for ' ', '2', '5', '0' (bit n = segment a + n).
+constexpr int kBlank = 0, kTwo = 0x5b, kFive = 0x6d, kZero = 0x3f;
+
+struct EditorWindow : juce::DocumentWindow
+{
+    explicit EditorWindow(juce::AudioProcessorEditor* editor)
+        : juce::DocumentWindow("VRX T590", juce::Colours::darkgrey, 0)
+    {
+        setUsingNativeTitleBar(false);
+        setContentNonOwned(editor, true);
+        setTopLeftPosition(0, 0);
+        setVisible(true);
+    }
+};
+
+juce::Image grabScreen(const juce::File& file)
+{
+    juce::ChildProcess grab;
+    if (!grab.start(juce::StringArray{"import", "-window", "root", file.getFullPathName()}))
+        return {};
+    grab.waitForProcessToFinish(20000);
+    return juce::ImageFileFormat::loadFrom(file);
+}
+
+// Lit segments are bright red; unlit ones and the glass are dark.
+bool litAround(const juce::Image& image, juce::Point<int> centre)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+        {
+            const auto c = image.getPixelAt(centre.x + dx, centre.y + dy);
+            if (c.getRed() > 170 && c.getGreen() < 120)
+                return true;
+        }
+    return false;
+}
+
+class PanelInHost : public HostTest
+{
+protected:
+    void SetUp() override
+    {
+        plugin = load();
+        editor.reset(plugin->createEditorIfNeeded());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(editor->getWidth(), 1046);
+        window = std::make_unique<EditorWindow>(editor.get());
+        pumpMessages(1500);
+    }
+
+    void TearDown() override
+    {
+        if (window != nullptr)
+            window->clearContentComponent();
+        window.reset();
+        editor.reset();
+        pumpMessages(100);
+    }
+
+    juce::Point<int> screenAt(juce::Point<float> layoutPoint) const
+    {
+        return editor->getScreenPosition() + (layoutPoint * kDefaultScale).roundToInt();
+    }
+
+    // Runs one xdotool command and lets the plug-in's message loop catch up with the X events.
+    void xdo(const juce::StringArray& args, int settleMs = 150)
+    {
+        juce::StringArray command{"xdotool"};
+        command.addArray(args);
+        juce::ChildProcess p;
+        ASSERT_TRUE(p.start(command));
+        p.waitForProcessToFinish(10000);
+        ASSERT_EQ(p.getExitCode(), 0u) << command.joinIntoString(" ");
+        pumpMessages(settleMs);
+    }
+
+    void moveTo(juce::Point<int> p) { xdo({"mousemove", juce::String(p.x), juce::String(p.y)}); }
+    void clickAt(juce::Point<int> p)
+    {
+        moveTo(p);
+        xdo({"click", "1"});
+    }
+
+    juce::File shotFile(const juce::String& name) const
+    {
+        return juce::File(VRX_BINARY_DIR).getChildFile(name);
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<EditorWindow> window;
+};
+
+struct GestureCounter : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged(int, float) override {}
+    void parameterGestureChanged(int, bool starting) override { ++(starting ? begins : ends); }
+    int begins = 0, ends = 0;
+};
+} // namespace
+
+TEST_F(PanelInHost, TypingOnTheUpperKeypadSetsChannelADelay)
+{
+    for (const auto key : kKeyCentre)
+        clickAt(screenAt(key));
+    pumpMessages(300);
+
+    auto* delay = parameterNamed(*plugin, "Ch.A Delay");
+    ASSERT_NE(delay, nullptr);
+    EXPECT_EQ(delay->getCurrentValueAsText(), "250.000");
+
+    // " 250", read segment by segment.
+    const auto image = grabScreen(shotFile("host-keypad-250.png"));
+    ASSERT_TRUE(image.isValid());
+    const int expected[] = {kBlank, kTwo, kFive, kZero};
+    for (int d = 0; d < 4; ++d)
+    {
+        int mask = 0;
+        for (int segment = 0; segment < 7; ++segment)
+            if (litAround(image, screenAt(kSegmentMiddle[segment] + juce::Point<float>(kDigitX[d], 0.0f))))
+                mask |= 1 << segment;
+        EXPECT_EQ(mask, expected[d]) << "digit " << d;
+    }
+}
+
+TEST_F(PanelInHost, DraggingInputAUpIsOneGestureOfPlusThree)
+{
+    auto* input = parameterNamed(*plugin, "Ch.A Input");
+    ASSERT_NE(input, nullptr);
+    input->setValueNotifyingHost(0.5f); // 5.0, unity
+    pumpMessages(100);
+    const float before = input->getValue() * 10.0f;
+
+    GestureCounter gestures;
+    input->addListener(&gestures);
+    const auto start = screenAt(kInputA);
+    moveTo(start);
+    xdo({"mousedown", "1"});
+    for (int dy = 25; dy <= 100; dy += 25)
+        moveTo(start - juce::Point<int>(0, dy));
+    xdo({"mouseup", "1"}, 300);
+    input->removeListener(&gestures);
+
+    EXPECT_NEAR(input->getValue() * 10.0f, before + 3.0f, 0.006f);
+    EXPECT_EQ(gestures.begins, 1);
+    EXPECT_EQ(gestures.ends, 1);
+}
+
+TEST_F(PanelInHost, UpArrowSelectsTheNextProgram)
+{
+    const int before = plugin->getCurrentProgram();
+    clickAt(screenAt(kUpArrow));
+    pumpMessages(300);
+    EXPECT_EQ(plugin->getCurrentProgram(), (before + 1) % plugin->getNumPrograms());
+}
+
+TEST_F(PanelInHost, ChoosingFromTheProgramMenuSelectsThatProgram)
+{
+    ASSERT_NE(plugin->getCurrentProgram(), 0);
+    const auto closed = grabScreen(shotFile("host-menu-closed.png"));
+    ASSERT_TRUE(closed.isValid());
+
+    const auto name = screenAt(kNameWindow);
+    clickAt(name);
+    pumpMessages(500);
+    const auto open = grabScreen(shotFile("host-menu-open.png"));
+    ASSERT_TRUE(open.isValid());
+
+    // The menu's top edge: the first row below the name window that the menu changed.
+    int top = -1;
+    for (int y = name.y + 5; y < name.y + 200 && top < 0; ++y)
+        if (open.getPixelAt(name.x, y) != closed.getPixelAt(name.x, y))
+            top = y;
+    ASSERT_GE(top, 0) << "no menu below the name window";
+
+    // Its right edge, along its top border (static plate when the menu is closed).
+    int right = name.x;
+    while (right < name.x + 600 &&
+           open.getPixelAt(right + 1, top + 1) != closed.getPixelAt(right + 1, top + 1))
+        ++right;
+
+    // The first item, "000 INIT", is the top row of the menu.
+    clickAt({name.x, top + kMenuItemHeight / 2});
+    pumpMessages(300);
+    EXPECT_EQ(plugin->getCurrentProgram(), 0);
+
+    // Hovering the third row opens "ARPEGGIO" to the right; its first item is program 17.
+    clickAt(name);
+    pumpMessages(500);
+    const int arpeggioRow = top + 2 * kMenuItemHeight + kMenuItemHeight / 2;
+    moveTo({name.x, arpeggioRow});
+    pumpMessages(600);
+    moveTo({right + 60, arpeggioRow});
+    pumpMessages(300);
+    grabScreen(shotFile("host-menu-submenu.png"));
+    xdo({"click", "1"}, 300);
+    EXPECT_EQ(plugin->getCurrentProgram(), 17);
+}
