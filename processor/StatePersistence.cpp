@@ -16,6 +16,7 @@ const juce::Identifier kPitchFirst{"pA"};
 const juce::Identifier kPitchSecond{"pB"};
 const juce::Identifier kId{"id"};
 const juce::Identifier kValue{"value"};
+const juce::Identifier kParam{"PARAM"};
 
 // The framework's binary wrapper of an XML document: magic, length, text, terminating zero.
 constexpr juce::uint32 kXmlMagic = 0x21324356;
@@ -117,9 +118,28 @@ void VRXT590AudioProcessor::getStateInformation(juce::MemoryBlock& destData)
         stores.appendChild(k, nullptr);
     }
 
-    const auto previous = state.getChildWithName(kStores);
-    if (previous.isValid())
+    // Drop every earlier STORES: a restored block may have brought several, and a stale one
+    // left in front would win on the next restore.
+    for (auto previous = state.getChildWithName(kStores); previous.isValid();
+         previous = state.getChildWithName(kStores))
         state.removeChild(previous, nullptr);
+
+    // The framework writes only values that changed since the tree was built; after a restore of
+    // a block that left some out, their elements would be saved without a value.
+    for (auto* param : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(param))
+        {
+            const auto& id = ranged->getParameterID();
+            auto child = state.getChildWithProperty(kId, id);
+            if (!child.isValid())
+            {
+                child = juce::ValueTree(kParam);
+                child.setProperty(kId, id, nullptr);
+                state.appendChild(child, nullptr);
+            }
+            child.setProperty(kValue, getParam(id), nullptr);
+        }
+
     state.appendChild(stores, nullptr);
 
     if (auto xml = state.createXml())
