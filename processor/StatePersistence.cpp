@@ -199,7 +199,10 @@ void VRXT590AudioProcessor::setStateInformation(const void* data, int sizeInByte
         {
             const auto plain = (float) (double) child.getProperty(kValue);
             // A non-finite value would slip past the range clamp; read it like text that is not a number.
-            normalised = ranged->convertTo0to1(std::isfinite(plain) ? plain : 0.0f);
+            // Values between the parameter's steps snap to them, as every other way in does, so
+            // what is saved after a restore restores to the same values.
+            const auto& range = ranged->getNormalisableRange();
+            normalised = range.convertTo0to1(range.snapToLegalValue(std::isfinite(plain) ? plain : 0.0f));
         }
         ranged->setValue(normalised);
         ranged->sendValueChangedMessageToListeners(normalised);

@@ -153,7 +153,9 @@ void expectHealthy(juce::AudioPluginInstance& p, juce::Random& rng)
 {
     const auto state = cs::get(p);
     ASSERT_EQ(cs::set(p, state), Steinberg::kResultTrue);
-    ASSERT_EQ(cs::get(p), state);
+    const auto again = cs::get(p);
+    // Compared as text, so a failure shows the two documents.
+    ASSERT_EQ(std::string(again.begin(), again.end()), std::string(state.begin(), state.end()));
 
     juce::AudioBuffer<float> block(2, 256);
     for (int ch = 0; ch < 2; ++ch)

@@ -65,3 +65,18 @@ TEST_F(ProcessorTest, BlockWithSeveralStoresResavesWithOne)
     EXPECT_EQ(processor->editorWidth, 700);
     EXPECT_EQ(save(*processor), first);
 }
+
+// A value between a parameter's steps (not one this plug-in writes) snaps to the step, so the
+// state saved after restoring it restores to the same values.
+TEST_F(ProcessorTest, ValuesBetweenStepsSnapOnRestore)
+{
+    restoreXml(*processor,
+               "<VRXT590><PARAM id=\"inC\" value=\"0.996\"/><PARAM id=\"delayB\" value=\"100.01\"/>"
+               "<PARAM id=\"pitchA\" value=\"1.0004\"/></VRXT590>");
+    EXPECT_FLOAT_EQ(processor->getParam("inC"), 1.0f);
+    EXPECT_FLOAT_EQ(processor->getParam("delayB"), 100.0f);
+    EXPECT_FLOAT_EQ(processor->getParam("pitchA"), 1.0f);
+    const auto first = save(*processor);
+    processor->setStateInformation(first.getData(), (int) first.getSize());
+    EXPECT_EQ(save(*processor), first);
+}
