@@ -86,6 +86,20 @@ bool nestsDeeperThan(std::string_view text, int limit)
     return false;
 }
 
+// Well-formed XML never repeats an attribute in one element. The framework's reader keeps both,
+// and its lookups and its tree conversion disagree on which one counts, so such a block is refused.
+bool repeatsAnAttribute(const juce::XmlElement& e)
+{
+    for (int i = 0; i < e.getNumAttributes(); ++i)
+        for (int j = i + 1; j < e.getNumAttributes(); ++j)
+            if (e.getAttributeName(i) == e.getAttributeName(j))
+                return true;
+    for (auto* child : e.getChildIterator())
+        if (repeatsAnAttribute(*child))
+            return true;
+    return false;
+}
+
 // Memories feed the delay and pitch parameters when recalled: keep them finite and in range.
 double memoryValue(const juce::var& v, double fallback, double low, double high)
 {
@@ -168,7 +182,7 @@ void VRXT590AudioProcessor::setStateInformation(const void* data, int sizeInByte
         return;
     const auto text = juce::String::fromUTF8(bytes + kHeaderSize, (int) textLength);
     auto xml = juce::parseXML(text);
-    if (xml == nullptr || !xml->hasTagName(parameters.state.getType()))
+    if (xml == nullptr || !xml->hasTagName(parameters.state.getType()) || repeatsAnAttribute(*xml))
         return;
 
     auto tree = juce::ValueTree::fromXml(*xml);

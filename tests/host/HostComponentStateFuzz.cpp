@@ -191,6 +191,7 @@ TEST_F(HostTest, MutatedStatesThroughTheVst3Interface)
 
     auto p = load();
     p->prepareToPlay(kSampleRate, 256);
+    std::vector<cs::Bytes> recent;
     for (int i = 0; i < cases; ++i)
     {
         const auto& seed = seeds[(size_t) rng.nextInt((int) seeds.size())];
@@ -198,12 +199,22 @@ TEST_F(HostTest, MutatedStatesThroughTheVst3Interface)
         if (rng.nextInt(4) == 0) // some cases stack a second damage on the first
             bytes = mutate(bytes, seed, seeds, rng);
         cs::set(*p, bytes);
+        recent.push_back(std::move(bytes));
         if (i % kCheckEvery == kCheckEvery - 1)
         {
             SCOPED_TRACE("case " + std::to_string(i));
             expectHealthy(*p, rng);
             if (HasFatalFailure())
+            {
+                // The states handed in since the last good check, to replay the failure.
+                if (const char* dir = std::getenv("VRX_STATE_FUZZ_DUMP"))
+                    for (size_t k = 0; k < recent.size(); ++k)
+                        juce::File(dir)
+                            .getChildFile(juce::String(k) + ".bin")
+                            .replaceWithData(recent[k].data(), recent[k].size());
                 return;
+            }
+            recent.clear();
         }
     }
     expectHealthy(*p, rng);

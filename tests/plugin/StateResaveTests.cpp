@@ -80,3 +80,13 @@ TEST_F(ProcessorTest, ValuesBetweenStepsSnapOnRestore)
     processor->setStateInformation(first.getData(), (int) first.getSize());
     EXPECT_EQ(save(*processor), first);
 }
+
+// An element repeating an attribute is not well-formed XML; which value would count is unclear,
+// so the block changes nothing.
+TEST_F(ProcessorTest, RepeatedAttributeIsRefused)
+{
+    const auto before = save(*processor);
+    restoreXml(*processor,
+               "<VRXT590><PARAM id=\"inC\" value=\"4.7\" value=\"0.9\"/><STORES preset=\"9\"/></VRXT590>");
+    EXPECT_EQ(save(*processor), before);
+}
