@@ -61,7 +61,6 @@ private:
     vrxs70::KeypadHost makeKeypadHost(int pair);
     void cacheParameterPointers();
     void orderStateLikeTheLayout();
-    void announceAllParametersToHost();
 
     // Raw value pointers, looked up once so the audio thread does no string lookups.
     struct RawParams
@@ -75,16 +74,6 @@ private:
     };
     RawParams raw;
 
-    // Re-sends every parameter's value once the current host call has returned: the VST3 wrapper
-    // drops notifications raised inside the host's own parameter call (where a program chosen
-    // from the host's list is applied), which would leave the host showing stale values.
-    struct DeferredAnnouncement : juce::AsyncUpdater
-    {
-        explicit DeferredAnnouncement(VRXT590AudioProcessor& p) : owner(p) {}
-        void handleAsyncUpdate() override { owner.announceAllParametersToHost(); }
-        VRXT590AudioProcessor& owner;
-    };
-    DeferredAnnouncement deferredAnnouncement{*this};
     bool constructed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VRXT590AudioProcessor)

@@ -79,17 +79,9 @@ void VRXT590AudioProcessor::setCurrentProgram(int index)
     setParam(ids::link, switchValue(preset.link));
     setParam(ids::dual, switchValue(preset.dual));
 
+    // Each value above reached the host as it was set; this moves the host's program display.
+    // A program the host chooses itself comes through the VST3 wrapper, which holds those
+    // notifications back and has the host re-read every value before its call returns.
     if (constructed)
-        deferredAnnouncement.triggerAsyncUpdate();
-}
-
-void VRXT590AudioProcessor::announceAllParametersToHost()
-{
-    for (auto* param : getParameters())
-    {
-        param->beginChangeGesture();
-        param->sendValueChangedMessageToListeners(param->getValue());
-        param->endChangeGesture();
-    }
-    updateHostDisplay(ChangeDetails().withProgramChanged(true));
+        updateHostDisplay(ChangeDetails().withProgramChanged(true));
 }

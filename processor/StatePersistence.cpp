@@ -16,6 +16,7 @@ const juce::Identifier kPitchFirst{"pA"};
 const juce::Identifier kPitchSecond{"pB"};
 const juce::Identifier kId{"id"};
 const juce::Identifier kValue{"value"};
+const juce::Identifier kParam{"PARAM"};
 
 // The framework's binary wrapper of an XML document: magic, length, text, terminating zero.
 constexpr juce::uint32 kXmlMagic = 0x21324356;
@@ -85,6 +86,20 @@ bool nestsDeeperThan(std::string_view text, int limit)
     return false;
 }
 
+// Well-formed XML never repeats an attribute in one element. The framework's reader keeps both,
+// and its lookups and its tree conversion disagree on which one counts, so such a block is refused.
+bool repeatsAnAttribute(const juce::XmlElement& e)
+{
+    for (int i = 0; i < e.getNumAttributes(); ++i)
+        for (int j = i + 1; j < e.getNumAttributes(); ++j)
+            if (e.getAttributeName(i) == e.getAttributeName(j))
+                return true;
+    for (auto* child : e.getChildIterator())
+        if (repeatsAnAttribute(*child))
+            return true;
+    return false;
+}
+
 // Memories feed the delay and pitch parameters when recalled: keep them finite and in range.
 double memoryValue(const juce::var& v, double fallback, double low, double high)
 {
@@ -117,9 +132,28 @@ void VRXT590AudioProcessor::getStateInformation(juce::MemoryBlock& destData)
         stores.appendChild(k, nullptr);
     }
 
-    const auto previous = state.getChildWithName(kStores);
-    if (previous.isValid())
+    // Drop every earlier STORES: a restored block may have brought several, and a stale one
+    // left in front would win on the next restore.
+    for (auto previous = state.getChildWithName(kStores); previous.isValid();
+         previous = state.getChildWithName(kStores))
         state.removeChild(previous, nullptr);
+
+    // The framework writes only values that changed since the tree was built; after a restore of
+    // a block that left some out, their elements would be saved without a value.
+    for (auto* param : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(param))
+        {
+            const auto& id = ranged->getParameterID();
+            auto child = state.getChildWithProperty(kId, id);
+            if (!child.isValid())
+            {
+                child = juce::ValueTree(kParam);
+                child.setProperty(kId, id, nullptr);
+                state.appendChild(child, nullptr);
+            }
+            child.setProperty(kValue, getParam(id), nullptr);
+        }
+
     state.appendChild(stores, nullptr);
 
     if (auto xml = state.createXml())
@@ -148,7 +182,7 @@ void VRXT590AudioProcessor::setStateInformation(const void* data, int sizeInByte
         return;
     const auto text = juce::String::fromUTF8(bytes + kHeaderSize, (int) textLength);
     auto xml = juce::parseXML(text);
-    if (xml == nullptr || !xml->hasTagName(parameters.state.getType()))
+    if (xml == nullptr || !xml->hasTagName(parameters.state.getType()) || repeatsAnAttribute(*xml))
         return;
 
     auto tree = juce::ValueTree::fromXml(*xml);
@@ -179,7 +213,10 @@ void VRXT590AudioProcessor::setStateInformation(const void* data, int sizeInByte
         {
             const auto plain = (float) (double) child.getProperty(kValue);
             // A non-finite value would slip past the range clamp; read it like text that is not a number.
-            normalised = ranged->convertTo0to1(std::isfinite(plain) ? plain : 0.0f);
+            // Values between the parameter's steps snap to them, as every other way in does, so
+            // what is saved after a restore restores to the same values.
+            const auto& range = ranged->getNormalisableRange();
+            normalised = range.convertTo0to1(range.snapToLegalValue(std::isfinite(plain) ? plain : 0.0f));
         }
         ranged->setValue(normalised);
         ranged->sendValueChangedMessageToListeners(normalised);

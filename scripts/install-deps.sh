@@ -10,6 +10,10 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth x11-utils openbox imagemagick xdotool
+    patch
+    # Runtime libraries of the prebuilt validators (vst3-validator, pluginval) in ../shared/tools.
+    libasound2 libbrotli1 libflac12 libfreetype6 libjpeg62-turbo libogg0 libpng16-16 libvorbis0a
+    libvorbisenc2 libvorbisfile3
 )
 
 missing=()

@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite. Editor tests need a
-# display: they run on a virtual X server with a small window manager.
+# Installs what is missing, builds everything and runs the whole test suite: a bounded fuzzing run
+# of the saved-state reader, the Release tests, and the standard VST3 validators on the built
+# bundle. Editor tests need a display: they run on a virtual X server with a small window manager.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# The prebuilt validators live beside the project, never inside it.
+tools="$(cd "$root/.." && pwd)/shared/tools"
 "$root/scripts/install-deps.sh"
 
+stamp() { echo "[$(date +%T)] $*"; }
+
 build="$root/build-tests"
+stamp "Release build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build"
+bundle="$(find "$build/VRXT590_artefacts/Release/VST3" -maxdepth 1 -name '*.vst3' | head -n 1)"
 
 # A bounded fuzzing run of the saved-state reader, instrumented with clang's sanitizers.
 fuzz="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVRX_FUZZ=ON -DVRX_BUILD_TESTS=OFF -DVRX_BUILD_BENCH=OFF
 cmake --build "$fuzz" --target state_fuzzer
+stamp "state fuzzer"
 corpus="$(mktemp -d)"
 cp "$root"/tests/fuzz/corpus/* "$corpus"/
 "$fuzz/state_fuzzer" -runs=20000 -seed=1 -max_len=8192 "$corpus" 2>&1 | tail -n 3
@@ -38,5 +46,20 @@ if [ -z "${DISPLAY:-}" ]; then
     sleep 0.5
 fi
 
-cd "$build"
-ctest --output-on-failure -j2
+stamp "Release tests"
+(cd "$build" && ctest --output-on-failure -j2)
+
+stamp "vst3-validator"
+log="$(mktemp)"
+"$tools/vst3-validator" -e "$bundle" >"$log" 2>&1 || { cat "$log"; exit 1; }
+grep -q " 0 tests failed" "$log" || { cat "$log"; exit 1; }
+grep "tests passed" "$log" | tail -n 1
+
+stamp "pluginval"
+"$tools/pluginval" --strictness-level 10 --sample-rates 44100,48000,96000,192000 \
+    --block-sizes 1,32,511,4096 --timeout-ms 120000 --validate "$bundle" >"$log" 2>&1 || { cat "$log"; exit 1; }
+grep -q "^SUCCESS" "$log" || { cat "$log"; exit 1; }
+echo "pluginval: SUCCESS at strictness 10, editor tests included"
+rm -f "$log"
+
+stamp "done"

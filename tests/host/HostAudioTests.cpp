@@ -32,32 +32,15 @@ std::unique_ptr<juce::AudioPluginInstance> prepared(const Set& in, const Set& ou
         throw std::runtime_error("layout refused");
     p->setCurrentProgram(0);
     p->prepareToPlay(rate, HostTest::kBlockSize);
-    // Let the program change settle the way it does in a DAW: a block or two of processing
-    // (which carries the plug-in's parameter updates back to the host) and the message loop.
-    juce::AudioBuffer<float> silence(std::max(p->getTotalNumInputChannels(), p->getTotalNumOutputChannels()),
-                                     HostTest::kBlockSize);
-    juce::MidiBuffer midi;
-    for (int i = 0; i < 2; ++i)
-    {
-        silence.clear();
-        p->processBlock(silence, midi);
-        HostTest::pumpMessages(30);
-    }
     return p;
 }
 
-// Feeds an impulse on every input channel and returns `length` samples of output. A silent
-// block goes first: the host hands parameter changes over with the next block it processes.
+// Feeds an impulse on every input channel and returns `length` samples of output.
 juce::AudioBuffer<float> impulseResponse(juce::AudioPluginInstance& p, int length)
 {
     const int channels = std::max(p.getTotalNumInputChannels(), p.getTotalNumOutputChannels());
     juce::AudioBuffer<float> out(p.getTotalNumOutputChannels(), length);
     juce::MidiBuffer midi;
-    {
-        juce::AudioBuffer<float> silence(channels, HostTest::kBlockSize);
-        silence.clear();
-        p.processBlock(silence, midi);
-    }
     for (int start = 0; start < length; start += HostTest::kBlockSize)
     {
         const int n = std::min(HostTest::kBlockSize, length - start);
@@ -90,7 +73,6 @@ TEST_F(HostTest, EchoArrivesAtTheSetDelayAtEveryRate)
         auto p = prepared(Set::stereo(), Set::stereo(), rate);
         for (const char* name : {"Ch.A Delay", "Ch.B Delay", "Ch.C Delay", "Ch.D Delay"})
             setPlain(*p, name, "250");
-        p->prepareToPlay(rate, kBlockSize); // clears the memories: the impulse starts clean
         const auto out = impulseResponse(*p, (int) (rate * 0.4));
         for (int ch = 0; ch < 2; ++ch)
         {
@@ -118,7 +100,6 @@ TEST_F(HostTest, EveryLayoutAndRoutingSoundsAndStaysFinite)
             setPlain(*p, "Ch.C Delay", "40");
             setPlain(*p, "Ch.D Delay", "50");
             setPlain(*p, "Ch.A Feedback", "4");
-            p->prepareToPlay(48000.0, kBlockSize); // start from clean memories at the new settings
             const auto out = impulseResponse(*p, 48000);
             for (int ch = 0; ch < out.getNumChannels(); ++ch)
             {
@@ -143,7 +124,6 @@ TEST_F(HostTest, MonoToStereoCopiesTheInputToBothEngineSides)
     auto p = prepared(Set::mono(), Set::stereo());
     for (const char* name : {"Ch.A Delay", "Ch.B Delay", "Ch.C Delay", "Ch.D Delay"})
         setPlain(*p, name, "100");
-    p->prepareToPlay(48000.0, kBlockSize);
     const auto out = impulseResponse(*p, 9600);
     EXPECT_NEAR(peakIndex(out, 0), 4800, 2);
     EXPECT_NEAR(peakIndex(out, 1), 4800, 2);
@@ -160,7 +140,6 @@ TEST_F(HostTest, HostBypassPassesInputAndKeepsTheEchoes)
     setPlain(*p, "Ch.D Delay", "200");
     auto* bypass = parameterNamed(*p, "Bypass");
     ASSERT_NE(bypass, nullptr);
-    p->prepareToPlay(48000.0, kBlockSize);
 
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> block(2, kBlockSize);

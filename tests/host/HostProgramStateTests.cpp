@@ -1,5 +1,7 @@
 #include "HostFixture.h"
 
+#include "processor/FactoryPresets.h"
+
 namespace
 {
 // The plug-in's own parameter values, read from the state it saves (plain values by ID).
@@ -73,32 +75,82 @@ TEST_F(HostTest, ProgramChosenByTheHostReachesTheHostsParameterView)
     {
         SCOPED_TRACE(program);
         p->setCurrentProgram(program);
-        // A DAW keeps processing and running its message loop while the user picks programs.
-        for (int i = 0; i < 4; ++i)
-        {
-            block.clear();
-            p->processBlock(block, midi);
-            pumpMessages(30);
-        }
         EXPECT_EQ(p->getCurrentProgram(), program);
         expectHostViewMatchesPlugin(*p);
+        block.clear();
+        p->processBlock(block, midi);
+        expectHostViewMatchesPlugin(*p);
     }
+}
+
+namespace
+{
+struct Transport : juce::AudioPlayHead
+{
+    bool playing = false;
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying(playing);
+        return info;
+    }
+};
+} // namespace
+
+// A host picks a program, runs its message loop for a while, sets a parameter and processes.
+// The parameter keeps the host's value, everything else keeps the program's, whatever the wait
+// and whether or not the transport runs (the wrapper then hands values over with the blocks).
+TEST_F(HostTest, ValueSetAfterAProgramChangeStays)
+{
+    for (const bool playing : {false, true})
+        for (const int waitMs : {0, 5, 20, 200})
+        {
+            SCOPED_TRACE(juce::String(waitMs) + " ms, " + (playing ? "playing" : "stopped"));
+            auto p = load();
+            Transport transport;
+            transport.playing = playing;
+            p->setPlayHead(&transport);
+            p->prepareToPlay(kSampleRate, kBlockSize);
+            juce::AudioBuffer<float> block(2, kBlockSize);
+            juce::MidiBuffer midi;
+
+            p->setCurrentProgram(155);
+            if (waitMs > 0)
+                pumpMessages(waitMs);
+            auto* delay = parameterNamed(*p, "Ch.A Delay");
+            delay->setValueNotifyingHost(delay->getValueForText("250"));
+            for (int i = 0; i < 8; ++i)
+            {
+                block.clear();
+                p->processBlock(block, midi);
+                pumpMessages(5);
+            }
+
+            EXPECT_EQ(p->getCurrentProgram(), 155);
+            EXPECT_EQ(delay->getCurrentValueAsText(), "250.000");
+            EXPECT_DOUBLE_EQ(pluginValues(*p).at("delayA"), 250.0);
+            expectHostViewMatchesPlugin(*p);
+            // The program itself, applied once: its other values are untouched.
+            const auto& program = factoryPresetTable()[155];
+            const auto values = pluginValues(*p);
+            EXPECT_NEAR(values.at("delayB"), program.unit[0].delay[1], 0.0125);
+            EXPECT_NEAR(values.at("delayC"), program.unit[1].delay[0], 0.0125);
+            EXPECT_NEAR(values.at("regenA"), program.unit[0].regen[0], 0.005);
+            p->setPlayHead(nullptr);
+        }
 }
 
 TEST_F(HostTest, StateRestoresThroughTheHost)
 {
     auto a = load();
     a->setCurrentProgram(155);
-    pumpMessages(50);
     auto* delay = parameterNamed(*a, "Ch.A Delay");
     delay->setValueNotifyingHost(delay->getValueForText("321.5"));
-    pumpMessages(50);
     juce::MemoryBlock saved;
     a->getStateInformation(saved);
 
     auto b = load();
     b->setStateInformation(saved.getData(), (int) saved.getSize());
-    pumpMessages(50);
     EXPECT_EQ(b->getCurrentProgram(), 155);
     EXPECT_EQ(parameterNamed(*b, "Ch.A Delay")->getCurrentValueAsText(), "321.500");
     expectHostViewMatchesPlugin(*b);
