@@ -91,7 +91,7 @@ TEST_F(RenderTest, OutputEqualsTheHostPathSampleForSample)
          0.25},
         {1,
          44100.0,
-         {"--program", "1", "--set", "delayB=37.5", "--set", "regenB=6.5", "--set", "pitchB=1.5"},
+         {"--program", "000", "--set", "delayB=37.5", "--set", "regenB=6.5", "--set", "pitchB=1.5"},
          0,
          {{"Ch.B Delay", "37.5"}, {"Ch.B Feedback", "6.5"}, {"Ch.B Pitch Ratio", "1.5"}},
          0.1},
@@ -149,8 +149,8 @@ TEST_F(RenderTest, BadInputGetsOneLineAndLeavesFilesAlone)
         {{"-s", "Ch.Z Delay=10", "in.wav", "out.wav"}, "unknown parameter \"Ch.Z Delay\""},
         {{"-s", "delayA", "in.wav", "out.wav"}, "PARAM=VALUE"},
         {{"-p", "no such program", "in.wav", "out.wav"}, "no program named"},
-        {{"-p", "0", "in.wav", "out.wav"}, "no program 0"},
-        {{"-p", "202", "in.wav", "out.wav"}, "no program 202"},
+        {{"-p", "201", "in.wav", "out.wav"}, "no program 201"},
+        {{"-p", "99999999999", "in.wav", "out.wav"}, "no program 99999999999"},
         {{"-s", "Ch.A Delay=26000.5", "in.wav", "out.wav"}, "out of range"},
         {{"-s", "pitchA=0.4", "in.wav", "out.wav"}, "out of range"},
         {{"-s", "Ch.A Feedback=-1", "in.wav", "out.wav"}, "out of range"},
@@ -292,7 +292,7 @@ TEST_F(RenderTest, HelpAndListsExitZero)
     const auto programs = render({"--list-programs"});
     ASSERT_EQ(programs.exitCode, 0) << programs.err;
     EXPECT_EQ(std::count(programs.out.begin(), programs.out.end(), '\n'), 201);
-    EXPECT_NE(programs.out.find("  1  INIT\n"), std::string::npos);
+    EXPECT_NE(programs.out.find("000  INIT\n001  STARFIELD\n"), std::string::npos);
 
     const auto params = render({"--list-parameters"});
     ASSERT_EQ(params.exitCode, 0) << params.err;

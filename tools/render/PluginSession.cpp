@@ -117,9 +117,9 @@ juce::String PluginSession::applyProgram(const juce::String& program)
     if (program.containsOnly("0123456789"))
     {
         const int number = program.getIntValue();
-        if (number < 1 || number > count)
-            return "no program " + program + " (programs are numbered 1 to " + juce::String(count) + ")";
-        index = number - 1;
+        if (program.length() > 6 || number >= count)
+            return "no program " + program + " (programs are numbered 0 to " + juce::String(count - 1) + ")";
+        index = number;
     }
     else
     {
@@ -213,6 +213,6 @@ juce::String PluginSession::listPrograms()
 {
     juce::String out;
     for (int i = 0; i < instance->getNumPrograms(); ++i)
-        out << juce::String(i + 1).paddedLeft(' ', 3) << "  " << instance->getProgramName(i) << "\n";
+        out << juce::String(i).paddedLeft('0', 3) << "  " << instance->getProgramName(i) << "\n";
     return out;
 }
