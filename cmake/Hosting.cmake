@@ -8,18 +8,21 @@ set(VRX_HOSTING_DEFINITIONS
     JUCE_WEB_BROWSER=0
     JUCE_USE_CURL=0
     JUCE_USE_OGGVORBIS=0
-    JUCE_USE_FLAC=0
+    JUCE_USE_FLAC=1 # vrx-render reads and writes FLAC
     JUCE_MODAL_LOOPS_PERMITTED=1 # the test host pumps the message loop between calls
     JUCE_STANDALONE_APPLICATION=1
     JUCE_DISPLAY_SPLASH_SCREEN=0)
 target_compile_definitions(vrx_hosting PUBLIC ${VRX_HOSTING_DEFINITIONS})
 target_link_libraries(vrx_hosting
-    PRIVATE juce::juce_audio_processors juce::juce_gui_extra
+    PRIVATE juce::juce_audio_processors juce::juce_gui_extra juce::juce_audio_formats
     PUBLIC juce::juce_recommended_config_flags)
 if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
     # Debian's framework decodes images with the system's libpng and libjpeg.
     target_link_libraries(vrx_hosting PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 endif()
+# Debian's framework decodes FLAC with the system's libFLAC.
+find_library(VRX_FLAC_LIBRARY FLAC REQUIRED)
+target_link_libraries(vrx_hosting PUBLIC "${VRX_FLAC_LIBRARY}")
 set_target_properties(vrx_hosting PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 function(vrx_use_hosting target)

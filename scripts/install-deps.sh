@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build ccache pkg-config git
-    juce-modules-source
+    juce-modules-source libflac-dev
     libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev
     libxext-dev libxcomposite-dev libasound2-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -14,6 +14,7 @@ packages=(
     # Runtime libraries of the prebuilt validators (vst3-validator, pluginval) in ../shared/tools.
     libasound2 libbrotli1 libflac12 libfreetype6 libjpeg62-turbo libogg0 libpng16-16 libvorbis0a
     libvorbisenc2 libvorbisfile3
+    python3-matplotlib
 )
 
 missing=()

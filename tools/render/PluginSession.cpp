@@ -1,0 +1,218 @@
+#include "PluginSession.h"
+
+#include <cmath>
+
+namespace
+{
+const char* const kBundleName = "VRX T590.vst3";
+// Parameters with at most this many steps take a numeric index as well as their value words.
+constexpr int kMaxChoices = 16;
+
+bool isHostOwnParameter(const juce::AudioProcessorParameter& p)
+{
+    const auto name = p.getName(100);
+    return name == "Bypass" || name == "Program";
+}
+
+// The VST3 wrapper publishes each parameter under a hash of its string ID (top bit cleared).
+juce::String vst3IdFor(const juce::String& parameterId)
+{
+    return juce::String((juce::uint32) parameterId.hashCode() & 0x7fffffffu);
+}
+
+// The leading number of a value text ("250.000", "-3.5 dB"), if there is one.
+bool leadingNumber(const juce::String& text, double& value)
+{
+    const auto t = text.trim();
+    if (t.isEmpty() ||
+        !(juce::CharacterFunctions::isDigit(t[0]) || t[0] == '-' || t[0] == '+' || t[0] == '.'))
+        return false;
+    value = t.getDoubleValue();
+    return true;
+}
+} // namespace
+
+juce::File findDefaultBundle()
+{
+    const juce::File candidates[] = {juce::File::getSpecialLocation(juce::File::userHomeDirectory)
+                                         .getChildFile(".vst3")
+                                         .getChildFile(kBundleName),
+                                     juce::File("/usr/local/lib/vst3").getChildFile(kBundleName),
+                                     juce::File("/usr/lib/vst3").getChildFile(kBundleName)};
+    for (const auto& f : candidates)
+        if (f.isDirectory())
+            return f;
+    return {};
+}
+
+juce::String PluginSession::load(const juce::String& path, double sampleRate, int channels)
+{
+    rate = sampleRate;
+    const auto bundle =
+        path.isNotEmpty() ? juce::File::getCurrentWorkingDirectory().getChildFile(path) : findDefaultBundle();
+    if (bundle == juce::File())
+        return juce::String("cannot find ") + kBundleName +
+               " in ~/.vst3 or the system's VST3 folders; use --plugin";
+    if (!bundle.exists())
+        return "cannot find the plug-in " + bundle.getFullPathName();
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile(found, bundle.getFullPathName());
+    if (found.isEmpty())
+        return "no VST3 plug-in in " + bundle.getFullPathName();
+
+    juce::String error;
+    instance = format.createInstanceFromDescription(*found[0], sampleRate, kBlockSize, error);
+    if (instance == nullptr)
+        return "cannot load " + bundle.getFullPathName() + ": " + error;
+
+    // Mono files use the module's mono layout, so the output keeps the input's channel count.
+    const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add(set);
+    layout.outputBuses.add(set);
+    if (!instance->setBusesLayout(layout))
+        return "the plug-in refuses the " + set.getDescription() + " layout";
+    instance->prepareToPlay(rate, kBlockSize);
+    return {};
+}
+
+// Lets a program change and its parameter updates travel between host and plug-in: the
+// plug-in's notifications arrive through the message loop and the host hands queued changes
+// over with the next block.
+void PluginSession::settle()
+{
+    juce::AudioBuffer<float> silence(
+        std::max(instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels()), kBlockSize);
+    for (int i = 0; i < 2; ++i)
+    {
+        silence.clear();
+        instance->processBlock(silence, midi);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
+    }
+}
+
+juce::AudioProcessorParameter* PluginSession::findParameter(const juce::String& key) const
+{
+    const auto params = instance->getParameters();
+    for (auto* p : params)
+        if (!isHostOwnParameter(*p) && p->getName(100) == key)
+            return p;
+    for (auto* p : params)
+        if (!isHostOwnParameter(*p) && p->getName(100).equalsIgnoreCase(key))
+            return p;
+    const auto id = vst3IdFor(key);
+    for (auto* p : params)
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(p))
+            if (!isHostOwnParameter(*p) && hosted->getParameterID() == id)
+                return p;
+    return nullptr;
+}
+
+juce::String PluginSession::applyProgram(const juce::String& program)
+{
+    const int count = instance->getNumPrograms();
+    int index = -1;
+    if (program.containsOnly("0123456789"))
+    {
+        const int number = program.getIntValue();
+        if (program.length() > 6 || number >= count)
+            return "no program " + program + " (programs are numbered 0 to " + juce::String(count - 1) + ")";
+        index = number;
+    }
+    else
+    {
+        for (int i = 0; i < count && index < 0; ++i)
+            if (instance->getProgramName(i).trim().equalsIgnoreCase(program))
+                index = i;
+        if (index < 0)
+            return "no program named \"" + program + "\" (see --list-programs)";
+    }
+    instance->setCurrentProgram(index);
+    settle();
+    return {};
+}
+
+juce::String PluginSession::applySetting(const RenderOptions::Setting& s)
+{
+    auto* param = findParameter(s.parameter);
+    if (param == nullptr)
+        return "unknown parameter \"" + s.parameter + "\" (see --list-parameters)";
+
+    const auto name = param->getName(100);
+    const float normalised = param->getValueForText(s.value);
+    double wanted = 0.0;
+    if (leadingNumber(s.value, wanted))
+    {
+        // The text conversion clamps, so compare against the ends of the range instead.
+        double low = 0.0, high = 0.0;
+        if (leadingNumber(param->getText(0.0f, 100), low) && leadingNumber(param->getText(1.0f, 100), high))
+        {
+            const double slack = 1.0e-6 * std::max(1.0, std::abs(high - low));
+            if (wanted < std::min(low, high) - slack || wanted > std::max(low, high) + slack)
+                return "value " + s.value + " is out of range for \"" + name + "\" (" +
+                       param->getText(0.0f, 100) + " to " + param->getText(1.0f, 100) + ")";
+        }
+        else if (!param->getText(normalised, 100).equalsIgnoreCase(s.value))
+        {
+            // A switch or choice given a number: its index (switches 0 or 1, routing 0 to 3).
+            const int steps = param->getNumSteps();
+            const bool whole = std::abs(wanted - std::round(wanted)) < 1.0e-9;
+            if (steps < 2 || steps > kMaxChoices || !whole || wanted < 0.0 || wanted > steps - 1)
+                return "value " + s.value + " is not one of \"" + name + "\"'s values (" +
+                       param->getText(0.0f, 100) + " ... " + param->getText(1.0f, 100) + " or 0 to " +
+                       juce::String(steps - 1) + ")";
+            param->setValueNotifyingHost((float) (wanted / (steps - 1)));
+            return {};
+        }
+    }
+    else if (!param->getText(normalised, 100).trim().equalsIgnoreCase(s.value.trim()))
+    {
+        return "value \"" + s.value + "\" is not valid for \"" + name + "\"";
+    }
+    param->setValueNotifyingHost(normalised);
+    return {};
+}
+
+juce::String PluginSession::configure(const RenderOptions& options)
+{
+    if (options.program.isNotEmpty())
+        if (auto error = applyProgram(options.program); error.isNotEmpty())
+            return error;
+    for (const auto& s : options.settings)
+        if (auto error = applySetting(s); error.isNotEmpty())
+            return error;
+    // Parameter values reach the plug-in at once through its controller; a fresh preparation
+    // then starts the render from clean memories at the final settings.
+    instance->prepareToPlay(rate, kBlockSize);
+    return {};
+}
+
+void PluginSession::process(juce::AudioBuffer<float>& block)
+{
+    instance->processBlock(block, midi);
+}
+
+juce::String PluginSession::listParameters()
+{
+    juce::String out;
+    for (auto* p : instance->getParameters())
+    {
+        if (isHostOwnParameter(*p))
+            continue;
+        auto label = p->getLabel();
+        out << p->getName(100).paddedRight(' ', 26) << p->getText(0.0f, 100) << " to "
+            << p->getText(1.0f, 100) << (label.isNotEmpty() ? " " + label : juce::String()) << ", default "
+            << p->getText(p->getDefaultValue(), 100) << "\n";
+    }
+    return out;
+}
+
+juce::String PluginSession::listPrograms()
+{
+    juce::String out;
+    for (int i = 0; i < instance->getNumPrograms(); ++i)
+        out << juce::String(i).paddedLeft('0', 3) << "  " << instance->getProgramName(i) << "\n";
+    return out;
+}
