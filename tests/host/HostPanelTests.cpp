@@ -99,16 +99,6 @@ TEST_F(HostTest, PanelShowsWhatTheHostSets)
     auto p = load();
     p->setCurrentProgram(0);
     p->prepareToPlay(kSampleRate, kBlockSize);
-    // The program change settles as in a DAW: its parameter updates travel back with the next
-    // blocks, before anything else is set.
-    for (int i = 0; i < 2; ++i)
-    {
-        juce::AudioBuffer<float> silence(2, kBlockSize);
-        silence.clear();
-        juce::MidiBuffer midi;
-        p->processBlock(silence, midi);
-        pumpMessages(30);
-    }
     std::unique_ptr<juce::AudioProcessorEditor> editor(p->createEditorIfNeeded());
     ASSERT_NE(editor, nullptr);
     PanelWindow window(editor.get());
