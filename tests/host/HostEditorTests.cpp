@@ -1,29 +1,10 @@
 #include "HostFixture.h"
+#include "common/ScreenGrab.h"
 
 namespace
 {
-// A top-level window holding the hosted editor, as a DAW's plug-in window does.
-struct EditorWindow : juce::DocumentWindow
-{
-    explicit EditorWindow(juce::AudioProcessorEditor* editor)
-        : juce::DocumentWindow("VRX T590", juce::Colours::darkgrey, 0)
-    {
-        setUsingNativeTitleBar(false);
-        setContentNonOwned(editor, true);
-        setTopLeftPosition(0, 0);
-        setVisible(true);
-    }
-};
-
-// Grabs the screen of the virtual display, as a person looking at it would see it.
-juce::Image grabScreen(const juce::File& file)
-{
-    juce::ChildProcess grab;
-    if (!grab.start(juce::StringArray{"import", "-window", "root", file.getFullPathName()}))
-        return {};
-    grab.waitForProcessToFinish(20000);
-    return juce::ImageFileFormat::loadFrom(file);
-}
+using vrxtest::EditorWindow;
+using vrxtest::grabScreen;
 
 double meanBrightness(const juce::Image& image, juce::Rectangle<int> area)
 {

@@ -1,4 +1,5 @@
 #include "HostFixture.h"
+#include "common/ScreenGrab.h"
 
 #include <map>
 
@@ -6,6 +7,9 @@
 // read back through the host.
 namespace
 {
+using vrxtest::EditorWindow;
+using vrxtest::grabScreen;
+
 constexpr float kDefaultScale = 0.5f; // 1046-pixel window over the 2092-unit panel
 
 // Panel positions in layout units.
@@ -25,27 +29,6 @@ constexpr juce::Point<float> kSegmentMiddle[] = {
 };
 // Segments lit for ' ', '2', '5', '0' (bit n = segment a + n).
 constexpr int kBlank = 0, kTwo = 0x5b, kFive = 0x6d, kZero = 0x3f;
-
-struct EditorWindow : juce::DocumentWindow
-{
-    explicit EditorWindow(juce::AudioProcessorEditor* editor)
-        : juce::DocumentWindow("VRX T590", juce::Colours::darkgrey, 0)
-    {
-        setUsingNativeTitleBar(false);
-        setContentNonOwned(editor, true);
-        setTopLeftPosition(0, 0);
-        setVisible(true);
-    }
-};
-
-juce::Image grabScreen(const juce::File& file)
-{
-    juce::ChildProcess grab;
-    if (!grab.start(juce::StringArray{"import", "-window", "root", file.getFullPathName()}))
-        return {};
-    grab.waitForProcessToFinish(20000);
-    return juce::ImageFileFormat::loadFrom(file);
-}
 
 // Lit segments are bright red; unlit ones and the glass are dark.
 bool litAround(const juce::Image& image, juce::Point<int> centre)

@@ -1,6 +1,7 @@
 // The front panel in a real window, driven through the host: parameters set as automation
 // would set them, checked on screenshots of the virtual display.
 #include "HostFixture.h"
+#include "common/ScreenGrab.h"
 
 #include <atomic>
 #include <cmath>
@@ -8,26 +9,9 @@
 
 namespace
 {
-struct PanelWindow : juce::DocumentWindow
-{
-    explicit PanelWindow(juce::AudioProcessorEditor* editor)
-        : juce::DocumentWindow("VRX T590", juce::Colours::darkgrey, 0)
-    {
-        setUsingNativeTitleBar(false);
-        setContentNonOwned(editor, true);
-        setTopLeftPosition(0, 0);
-        setVisible(true);
-    }
-};
-
 juce::Image grabScreen(const juce::String& name)
 {
-    const auto file = juce::File(VRX_BINARY_DIR).getChildFile(name + ".png");
-    juce::ChildProcess grab;
-    if (!grab.start(juce::StringArray{"import", "-window", "root", file.getFullPathName()}))
-        return {};
-    grab.waitForProcessToFinish(20000);
-    return juce::ImageFileFormat::loadFrom(file);
+    return vrxtest::grabScreen(juce::File(VRX_BINARY_DIR).getChildFile(name + ".png"));
 }
 
 // Sets a parameter by its display text, then processes a block: the host hands changes over
@@ -101,7 +85,7 @@ TEST_F(HostTest, PanelShowsWhatTheHostSets)
     p->prepareToPlay(kSampleRate, kBlockSize);
     std::unique_ptr<juce::AudioProcessorEditor> editor(p->createEditorIfNeeded());
     ASSERT_NE(editor, nullptr);
-    PanelWindow window(editor.get());
+    vrxtest::EditorWindow window(editor.get());
     pumpMessages(800);
     const PanelOnScreen panel{editor->getScreenBounds()};
 
@@ -185,7 +169,7 @@ TEST_F(HostTest, EditorOpensAndClosesWhileAudioRuns)
         std::unique_ptr<juce::AudioProcessorEditor> editor(p->createEditorIfNeeded());
         ASSERT_NE(editor, nullptr);
         {
-            PanelWindow window(editor.get());
+            vrxtest::EditorWindow window(editor.get());
             pumpMessages(40);
             window.clearContentComponent();
         }

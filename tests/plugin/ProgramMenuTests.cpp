@@ -1,8 +1,11 @@
 #include "PanelInputFixture.h"
+#include "common/ScreenGrab.h"
 #include "editor/ProgramMenu.h"
 
 namespace
 {
+using vrxtest::grabScreen;
+
 struct Entry
 {
     juce::String text;
@@ -24,15 +27,6 @@ std::vector<Entry> entries(const juce::PopupMenu& menu)
     return result;
 }
 
-// Grabs the screen of the virtual display, as a person looking at it would see it.
-juce::Image grabScreen(const juce::File& file)
-{
-    juce::ChildProcess grab;
-    if (!grab.start(juce::StringArray{"import", "-window", "root", file.getFullPathName()}))
-        return {};
-    grab.waitForProcessToFinish(20000);
-    return juce::ImageFileFormat::loadFrom(file);
-}
 } // namespace
 
 TEST(ProgramMenu, GroupsTheProgramsByCategoryAndTicksTheCurrentOne)

@@ -3,6 +3,7 @@
 #include "engine/QuadEngine.h"
 #include "engine/ReferenceSignals.h"
 #include "processor/FactoryPresets.h"
+#include "programs/PresetParams.h"
 
 #include <gtest/gtest.h>
 
@@ -15,36 +16,7 @@ using namespace enginetest;
 
 namespace
 {
-
-// What the processor hands the engine after the parameters have clamped and snapped the values.
-vrxt590::QuadParams toQuadParams(const FactoryPreset& p)
-{
-    auto knob = [](float v) { return std::clamp(v, 0.0f, 10.0f); };
-    vrxt590::QuadParams q;
-    for (int u = 0; u < 2; ++u)
-    {
-        const auto& s = p.unit[u];
-        auto& d = q.unit[u];
-        for (int k = 0; k < 2; ++k)
-        {
-            d.in[k] = knob(s.in[k]);
-            d.regen[k] = knob(s.regen[k]);
-            d.delay[k] = std::round(std::clamp(s.delay[k], 0.0, 26000.0) * 40.0) / 40.0;
-            d.pitch[k] = std::round(std::clamp(s.pitch[k], 0.5, 2.0) * 1000.0) / 1000.0;
-        }
-        d.speed = knob(s.speed);
-        d.depth = knob(s.depth);
-        d.output = knob(s.output);
-        d.vco = s.vco;
-        d.inMix = s.inMix;
-        d.outMix = s.outMix;
-        d.phase = s.phase;
-    }
-    q.routing = p.routing;
-    q.link = p.link;
-    q.dual = p.dual;
-    return q;
-}
+using programtest::toQuadParams;
 
 // One hash over the phrase at 48 kHz and at 96 kHz.
 uint64_t renderHash(vrxt590::QuadEngine& engine, const FactoryPreset& preset)

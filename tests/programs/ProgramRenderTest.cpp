@@ -3,6 +3,7 @@
 // out must be finite, heard, and bounded, and feedback loops must die away.
 #include "engine/QuadEngine.h"
 #include "processor/FactoryPresets.h"
+#include "programs/PresetParams.h"
 
 #include <gtest/gtest.h>
 
@@ -14,40 +15,11 @@
 
 namespace
 {
+using programtest::toQuadParams;
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 256;
 constexpr float kBurstLevel = 0.25f;
 constexpr double kBurstMs = 20.0;
-
-// What the processor hands the engine after the parameters have clamped and snapped the values.
-vrxt590::QuadParams toQuadParams(const FactoryPreset& p)
-{
-    auto knob = [](float v) { return std::clamp(v, 0.0f, 10.0f); };
-    vrxt590::QuadParams q;
-    for (int u = 0; u < 2; ++u)
-    {
-        const auto& s = p.unit[u];
-        auto& d = q.unit[u];
-        for (int k = 0; k < 2; ++k)
-        {
-            d.in[k] = knob(s.in[k]);
-            d.regen[k] = knob(s.regen[k]);
-            d.delay[k] = std::round(std::clamp(s.delay[k], 0.0, 26000.0) * 40.0) / 40.0;
-            d.pitch[k] = std::round(std::clamp(s.pitch[k], 0.5, 2.0) * 1000.0) / 1000.0;
-        }
-        d.speed = knob(s.speed);
-        d.depth = knob(s.depth);
-        d.output = knob(s.output);
-        d.vco = s.vco;
-        d.inMix = s.inMix;
-        d.outMix = s.outMix;
-        d.phase = s.phase;
-    }
-    q.routing = p.routing;
-    q.link = p.link;
-    q.dual = p.dual;
-    return q;
-}
 
 struct Render
 {
@@ -65,8 +37,8 @@ struct Render
         double e = 0.0;
         to = std::min(to, left.size());
         for (size_t i = from; i < to; ++i)
-            e += (double)left[i] * left[i] + (double)right[i] * right[i];
-        return to > from ? std::sqrt(e / (2.0 * (double)(to - from))) : 0.0;
+            e += (double) left[i] * left[i] + (double) right[i] * right[i];
+        return to > from ? std::sqrt(e / (2.0 * (double) (to - from))) : 0.0;
     }
     bool finite() const
     {
@@ -89,8 +61,8 @@ Render render(const FactoryPreset& preset, double seconds)
     auto& e = engine();
     e.prepare(kRate);
     const auto params = toQuadParams(preset);
-    const size_t n = (size_t)(seconds * kRate);
-    const size_t burst = (size_t)(kBurstMs * kRate / 1000.0);
+    const size_t n = (size_t) (seconds * kRate);
+    const size_t burst = (size_t) (kBurstMs * kRate / 1000.0);
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> noise(-kBurstLevel, kBurstLevel);
     Render r;
@@ -102,13 +74,13 @@ Render render(const FactoryPreset& preset, double seconds)
         r.right[i] = noise(rng);
     }
     for (size_t i = 0; i < n; i += kBlock)
-        e.process(r.left.data() + i, r.right.data() + i, (int)std::min<size_t>(kBlock, n - i), params);
+        e.process(r.left.data() + i, r.right.data() + i, (int) std::min<size_t>(kBlock, n - i), params);
     return r;
 }
 
 size_t samplesAt(double ms)
 {
-    return (size_t)(ms * kRate / 1000.0);
+    return (size_t) (ms * kRate / 1000.0);
 }
 
 TEST(FactoryProgramSound, EveryProgramIsHeardFiniteAndBounded)

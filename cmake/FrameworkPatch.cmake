@@ -1,0 +1,36 @@
+# Helpers for mending framework faults in this build only: a framework file is copied into the
+# build tree, patched there, and the module's source list points at the copy. The installed
+# framework is never touched.
+include_guard(GLOBAL)
+find_program(VRX_PATCH_PROGRAM patch REQUIRED)
+
+# Applies `patch` (paths relative to `workdir`, one leading folder stripped) or stops configuring.
+function(vrx_apply_framework_patch patch workdir)
+    execute_process(
+        COMMAND "${VRX_PATCH_PROGRAM}" --batch --forward --silent -p1 -i "${patch}"
+        WORKING_DIRECTORY "${workdir}"
+        RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${patch} does not apply to the framework copy in ${workdir}")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patch}")
+endfunction()
+
+# The one source of framework module `module` whose path ends in `name`, in `out`.
+function(vrx_module_source module name out)
+    get_target_property(sources ${module} INTERFACE_SOURCES)
+    list(FILTER sources INCLUDE REGEX "/${name}$")
+    list(LENGTH sources count)
+    if(NOT count EQUAL 1)
+        message(FATAL_ERROR "the framework's ${name} was not found in ${module}")
+    endif()
+    set(${out} "${sources}" PARENT_SCOPE)
+endfunction()
+
+# Makes every target that compiles `module` compile `replacement` in place of its source `name`.
+function(vrx_swap_module_source module name replacement)
+    get_target_property(sources ${module} INTERFACE_SOURCES)
+    string(REPLACE "." "\\." pattern "${name}")
+    list(TRANSFORM sources REPLACE ".*/${pattern}$" "${replacement}")
+    set_target_properties(${module} PROPERTIES INTERFACE_SOURCES "${sources}")
+endfunction()
