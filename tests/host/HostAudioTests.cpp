@@ -197,13 +197,14 @@ TEST_F(HostTest, ReleaseAndPrepareAgainSoundsLikeAFreshInstance)
     auto fresh = load();
     fresh->setCurrentProgram(kSignature);
     setPlain(*fresh, "Ch.A Delay", "120");
-    fresh->releaseResources();
     fresh->prepareToPlay(kSampleRate, kBlockSize);
     const auto expected = play(*fresh, 40, 100);
 
     auto used = load();
     used->setCurrentProgram(kSignature);
-    play(*used, 20, 1);
+    used->prepareToPlay(kSampleRate, kBlockSize);
+    const auto before = play(*used, 60, 1);
+    ASSERT_GT(before.getMagnitude(0, before.getNumSamples()), 0.01f); // the session really played
     setPlain(*used, "Ch.A Delay", "120");
     used->releaseResources();
     used->prepareToPlay(kSampleRate, kBlockSize);
