@@ -32,10 +32,12 @@ int64_t snapToZeroCrossing(const float* memory, int64_t position)
 
 void LockIn::reset()
 {
-    mode = kLockRecord;
-    releaseCount = 0;
-    previousLock = false;
-    armed = true;
+    const int plays = lastPlayCount;
+    const int loops = lastLoopCount;
+    *this = LockIn{};
+    // The command counters only ever grow; keeping ours in step means no old command fires later.
+    lastPlayCount = plays;
+    lastLoopCount = loops;
 }
 
 void LockIn::engage(const float* memory, int writeIndex, float lastInternalSample)

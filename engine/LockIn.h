@@ -29,7 +29,7 @@ struct LockIn
     int lastPlayCount = 0;
     int lastLoopCount = 0;
 
-    // Back to recording, as after a preparation; loop points and counters are kept.
+    // Back to a fresh channel's state, as after a preparation; the command counters are kept.
     void reset();
 
     // Freezes the memory: the loop spans almost all of it and the output fades out.

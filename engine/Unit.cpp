@@ -103,6 +103,16 @@ void Unit::prepare(double rate)
     }
     tables.design(rate);
 
+    // The read-outs start again too: a display must not show the last session until the first block.
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        peak[ch].store(0.0f, std::memory_order_relaxed);
+        lockMode[ch].store(kLockRecord, std::memory_order_relaxed);
+        loopStart[ch].store(0, std::memory_order_relaxed);
+        loopEnd[ch].store(0, std::memory_order_relaxed);
+    }
+    vcoPhase.store(0.0f, std::memory_order_relaxed);
+
     clockAccumulator = 0.0;
     clockRatio = kInternalRate / rate;
     vcoPhaseCycles = 0.0;

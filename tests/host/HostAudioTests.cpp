@@ -164,3 +164,53 @@ TEST_F(HostTest, HostBypassPassesInputAndKeepsTheEchoes)
     }
     EXPECT_GT(echo, 0.2f); // the echo stored before the bypass still arrives
 }
+
+// A host starts a new session with releaseResources and prepareToPlay (the plug-in sees
+// setActive false, then true). The framework's host skips a prepareToPlay at an unchanged rate and
+// block size while still active, so the release is what reaches the plug-in. After it the
+// plug-in sounds exactly like a fresh instance set the same way.
+TEST_F(HostTest, ReleaseAndPrepareAgainSoundsLikeAFreshInstance)
+{
+    auto noiseBlock = [](juce::AudioBuffer<float>& b, int seed)
+    {
+        juce::Random random(seed);
+        for (int ch = 0; ch < b.getNumChannels(); ++ch)
+            for (int i = 0; i < b.getNumSamples(); ++i)
+                b.setSample(ch, i, random.nextFloat() - 0.5f);
+    };
+    auto play = [&](juce::AudioPluginInstance& p, int blocks, int seed)
+    {
+        juce::AudioBuffer<float> out(2, blocks * kBlockSize);
+        juce::MidiBuffer midi;
+        for (int k = 0; k < blocks; ++k)
+        {
+            juce::AudioBuffer<float> block(2, kBlockSize);
+            noiseBlock(block, seed + k);
+            p.processBlock(block, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                out.copyFrom(ch, k * kBlockSize, block, ch, 0, kBlockSize);
+        }
+        return out;
+    };
+    constexpr int kSignature = 1;
+
+    auto fresh = load();
+    fresh->setCurrentProgram(kSignature);
+    setPlain(*fresh, "Ch.A Delay", "120");
+    fresh->prepareToPlay(kSampleRate, kBlockSize);
+    const auto expected = play(*fresh, 40, 100);
+
+    auto used = load();
+    used->setCurrentProgram(kSignature);
+    used->prepareToPlay(kSampleRate, kBlockSize);
+    const auto before = play(*used, 60, 1);
+    ASSERT_GT(before.getMagnitude(0, before.getNumSamples()), 0.01f); // the session really played
+    setPlain(*used, "Ch.A Delay", "120");
+    used->releaseResources();
+    used->prepareToPlay(kSampleRate, kBlockSize);
+    const auto actual = play(*used, 40, 100);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < expected.getNumSamples(); ++i)
+            ASSERT_EQ(actual.getSample(ch, i), expected.getSample(ch, i)) << "ch " << ch << " at " << i;
+}

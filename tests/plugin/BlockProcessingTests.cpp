@@ -1,6 +1,8 @@
 #include "AllocationGuard.h"
 #include "ProcessorFixture.h"
 
+#include <cstring>
+#include <functional>
 #include <random>
 #include <xmmintrin.h>
 
@@ -205,4 +207,78 @@ TEST_F(ProcessorTest, ZeroLengthBlockIsHandled)
     juce::AudioBuffer<float> empty(2, 0);
     juce::MidiBuffer midi;
     processor->processBlock(empty, midi);
+}
+
+namespace
+{
+// A processor left in some state, then set again and prepared anew.
+struct ReprepareCase
+{
+    const char* name;
+    std::function<void(VRXT590AudioProcessor&)> before; // settings while playing
+    std::function<void(VRXT590AudioProcessor&)> after;  // settings for the new preparation
+    std::function<void(VRXT590AudioProcessor&)> commands = nullptr; // sent while playing
+};
+
+bool sameBits(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    for (int ch = 0; ch < 2; ++ch)
+        if (std::memcmp(a.getReadPointer(ch), b.getReadPointer(ch), sizeof(float) * (size_t) a.getNumSamples()) != 0)
+            return false;
+    return true;
+}
+} // namespace
+
+// A new preparation brings the processor back to where a fresh one starts: the same settings
+// then give the same output, bit for bit.
+TEST_F(ProcessorTest, PreparingAgainSoundsLikeAFreshInstance)
+{
+    constexpr int kBlock = 512;
+    const ReprepareCase cases[] = {
+        {"delay change", [](auto&) {}, [](auto& p) { p.setParam("delayA", 120.0f); }},
+        {"pitch and vco",
+         [](auto& p)
+         {
+             p.setParam("pitchA", 0.5f);
+             p.setParam("depth1", 10.0f);
+             p.setParam("speed1", 9.0f);
+         },
+         [](auto& p) { p.setParam("pitchA", 2.0f); }},
+        {"lock-in loop playing",
+         [](auto& p) { p.setParam("lockA", 1.0f); }, [](auto&) {},
+         [](auto& p) { p.engine.getUnit(0).loop(0); }},
+        {"feedback ringing", [](auto& p) { p.setParam("regenB", 10.0f); },
+         [](auto& p) { p.setParam("power", 0.0f); }},
+    };
+
+    juce::AudioBuffer<float> input(2, 24000);
+    fillNoise(input, 3);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VRXT590AudioProcessor fresh; // starts on the signature program
+        c.before(fresh);
+        c.after(fresh);
+        fresh.prepareToPlay(kRate, kBlock);
+        juce::AudioBuffer<float> expected(input);
+        processInBlocks(fresh, expected, kBlock);
+
+        VRXT590AudioProcessor used;
+        used.prepareToPlay(kRate, kBlock);
+        c.before(used);
+        juce::AudioBuffer<float> loud(2, 24000);
+        fillNoise(loud, 4);
+        processInBlocks(used, loud, kBlock);
+        if (c.commands)
+        {
+            c.commands(used);
+            processInBlocks(used, loud, kBlock);
+        }
+        c.after(used);
+        used.prepareToPlay(kRate, kBlock);
+        juce::AudioBuffer<float> actual(input);
+        processInBlocks(used, actual, kBlock);
+
+        EXPECT_TRUE(sameBits(actual, expected));
+    }
 }
