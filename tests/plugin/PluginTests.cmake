@@ -1,5 +1,10 @@
 # Tests of the plug-in's own code, linked against the shared-code target.
 file(GLOB VRX_PLUGIN_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/plugin/*.cpp")
+if(VRX_TSAN)
+    # The ThreadSanitizer build is for the concurrency test; the allocation test's own global
+    # operator new would clash with the sanitizer's.
+    list(FILTER VRX_PLUGIN_TEST_SOURCES INCLUDE REGEX "/ConcurrencyTests\\.cpp$")
+endif()
 if(VRX_PLUGIN_TEST_SOURCES)
     add_executable(plugin_tests ${VRX_PLUGIN_TEST_SOURCES})
     vrx_use_shared_code(plugin_tests)
