@@ -74,13 +74,9 @@ echo "pluginval: SUCCESS at strictness 10, editor tests included"
 rm -f "$log"
 
 stamp "ASan/UBSan tests"
-# The host-level editor test is left out here: after the test host closes the editor window, the
-# framework's own host-side X11 embedding (XEmbedComponent) runs a queued callback on the freed
-# window object. That is the host's code, not the plug-in's; the plug-in's editor still opens and
-# closes under the sanitizers in the processor's concurrency test. The artwork check runs the
-# panel generator, a build tool that is not built here.
+# The artwork check runs the panel generator, a build tool that is not built here.
 (cd "$san" && ASAN_OPTIONS="abort_on_error=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-    VRX_STATE_FUZZ_CASES=2000 ctest --output-on-failure -j2 -E 'EditorOpensAtItsSize|PanelImages')
+    VRX_STATE_FUZZ_CASES=2000 ctest --output-on-failure -j2 -E 'PanelImages')
 
 stamp "TSan test"
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" "$tsan/tests/plugin_tests"
