@@ -28,3 +28,14 @@ if(VRX_LV2LS)
 else()
     message(WARNING "lv2ls not found (Debian package lilv-utils): the lilv checks are skipped")
 endif()
+
+# Ardour's headless Lua session tool (Debian package ardour).
+find_program(VRX_ARDOUR_LUA NAMES ardour8-lua ardour7-lua)
+if(VRX_ARDOUR_LUA)
+    add_test(NAME lv2.ardour_lists_plugin
+        COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/lv2/ardour-lists.sh" "${VRX_ARDOUR_LUA}" "${VRX_LV2_FOLDER}"
+            "${CMAKE_CURRENT_BINARY_DIR}/lv2-ardour")
+    set_tests_properties(lv2.ardour_lists_plugin PROPERTIES TIMEOUT 120)
+else()
+    message(WARNING "ardour7-lua not found (Debian package ardour): the Ardour listing check is skipped")
+endif()
