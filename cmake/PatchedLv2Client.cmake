@@ -1,7 +1,11 @@
 # The framework's LV2 client, patched for this build (cmake/patches/juce_LV2_Client.patch):
-#  - every parameter is an LV2 control input port (same name, range and default), so any host,
-#    command-line ones included, can set and automate it; the client otherwise offers parameters
-#    only as patch messages;
+#  - every parameter is an LV2 control input port (same name and range), so any host, command-line
+#    ones included, can set and automate it; the client otherwise offers parameters only as patch
+#    messages. A port's default is the value a new instance starts with (hosts set every port to
+#    its default on loading, which would otherwise undo the start-up program), and values are
+#    written with full float precision so a host's copy equals the plug-in's;
+#  - each preset carries its port values, so a host that loads one keeps the program's values;
+#  - an empty maker's e-mail is left out (it resolved to the manifest's own file path);
 #  - a host that passes no features (no URID map, no block-length options) got a crash or a refused
 #    instance; the client now maps URIs itself and assumes a bounded block length, processing
 #    longer blocks in pieces;
