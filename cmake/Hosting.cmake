@@ -5,6 +5,7 @@ add_library(vrx_hosting STATIC "${CMAKE_CURRENT_LIST_DIR}/HostingStub.cpp")
 set(VRX_HOSTING_DEFINITIONS
     JUCE_PLUGINHOST_VST3=1
     JUCE_PLUGINHOST_LADSPA=0
+    JUCE_PLUGINHOST_LV2=1 # the LV2 tests load the LV2 build beside the VST3 in one process
     JUCE_WEB_BROWSER=0
     JUCE_USE_CURL=0
     JUCE_USE_OGGVORBIS=0

@@ -1,5 +1,21 @@
 # The plug-in: one shared-code target (VRXT590, a static library holding the framework modules and
-# all processor/editor code) that the VST3 wrapper, the tests, the benchmarks and the tools link.
+# all processor/editor code) that the VST3 and LV2 wrappers, the tests, the benchmarks and the
+# tools link.
+
+# The LV2 bundle's identity. It names the plug-in in every saved LV2 session, so it never changes.
+set(VRX_LV2_URI "https://tarnwhistle.example/plugins/vrx-t590")
+
+# Debian's framework package imports a prebuilt LV2 manifest helper as juce::juce_lv2_helper, but
+# the framework's CMake looks for (and otherwise builds, aliasing that same name) a target called
+# juce_lv2_helper. Point that name at the prebuilt helper so the two do not collide.
+if(TARGET juce::juce_lv2_helper AND NOT TARGET juce_lv2_helper)
+    get_target_property(vrx_lv2_helper juce::juce_lv2_helper IMPORTED_LOCATION_NONE)
+    if(NOT vrx_lv2_helper)
+        get_target_property(vrx_lv2_helper juce::juce_lv2_helper IMPORTED_LOCATION)
+    endif()
+    add_executable(juce_lv2_helper IMPORTED)
+    set_target_properties(juce_lv2_helper PROPERTIES IMPORTED_LOCATION "${vrx_lv2_helper}")
+endif()
 
 juce_add_plugin(VRXT590
     PRODUCT_NAME "VRX T590"
@@ -9,7 +25,8 @@ juce_add_plugin(VRXT590
     PLUGIN_MANUFACTURER_CODE Trnw
     PLUGIN_CODE Vt59
     VERSION 1.1.3
-    FORMATS VST3
+    FORMATS VST3 LV2
+    LV2URI "${VRX_LV2_URI}"
     IS_SYNTH FALSE
     NEEDS_MIDI_INPUT FALSE
     NEEDS_MIDI_OUTPUT FALSE
@@ -18,6 +35,7 @@ juce_add_plugin(VRXT590
     VST3_CATEGORIES Fx Delay
     COPY_PLUGIN_AFTER_BUILD FALSE)
 include("${CMAKE_CURRENT_LIST_DIR}/PatchedVst3Wrapper.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/PatchedLv2Client.cmake")
 
 file(GLOB VRX_PLUGIN_SOURCES CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/processor/*.cpp"
@@ -45,7 +63,10 @@ target_compile_definitions(VRXT590
         JUCE_USE_LAME_AUDIO_FORMAT=0
         JUCE_USE_WINDOWS_MEDIA_FORMAT=0
         JUCE_MODAL_LOOPS_PERMITTED=0
-        JUCE_STRICT_REFCOUNTEDPOINTER=1)
+        JUCE_STRICT_REFCOUNTEDPOINTER=1
+        # Defined here too: the generated JuceLV2Defines.h yields to it, and every target that uses
+        # the shared code sees the one URI, however the framework's CMake treats LV2URI.
+        JucePlugin_LV2URI="${VRX_LV2_URI}")
 
 target_link_libraries(VRXT590
     PRIVATE
@@ -56,3 +77,20 @@ target_link_libraries(VRXT590
         $<TARGET_NAME_IF_EXISTS:vrxt590_programs>
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
+
+# The plug-in modules export only their entry points, so that a host can load the VST3 and the LV2
+# (or builds of different versions) into one process without their copies of the framework and of
+# this code binding to each other. Hidden visibility covers this project's code; the version
+# scripts also hide the standard library's template instances, which keep default visibility.
+foreach(vrx_lib vrxt590_engine vrxs70_keypad vrxt590_programs VRXT590Resources)
+    if(TARGET ${vrx_lib})
+        set_target_properties(${vrx_lib} PROPERTIES
+            C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    endif()
+endforeach()
+foreach(vrx_format VST3 LV2)
+    string(TOLOWER ${vrx_format} vrx_map)
+    set(vrx_map "${CMAKE_CURRENT_LIST_DIR}/exports/${vrx_map}.map")
+    target_link_options(VRXT590_${vrx_format} PRIVATE "LINKER:--version-script=${vrx_map}")
+    set_property(TARGET VRXT590_${vrx_format} APPEND PROPERTY LINK_DEPENDS "${vrx_map}")
+endforeach()

@@ -15,6 +15,8 @@ packages=(
     libasound2 libbrotli1 libflac12 libfreetype6 libjpeg62-turbo libogg0 libpng16-16 libvorbis0a
     libvorbisenc2 libvorbisfile3
     python3-matplotlib
+    # The LV2 checks: lv2ls, lv2info, lv2apply, and Ardour's headless Lua tool (ardour7-lua).
+    lilv-utils ardour
 )
 
 missing=()

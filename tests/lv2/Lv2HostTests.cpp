@@ -1,0 +1,172 @@
+#include "HostFixture.h"
+
+#include <set>
+
+// The LV2 build loaded through the framework's LV2 hosting (lilv), in the same process as the VST3
+// build: both copies of the plug-in and of the framework must keep to themselves.
+namespace
+{
+constexpr auto kLv2Uri = "https://tarnwhistle.example/plugins/vrx-t590";
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 512;
+
+class Lv2HostTest : public HostTest
+{
+protected:
+    std::unique_ptr<juce::AudioPluginInstance> loadLv2()
+    {
+        const auto folder = juce::File(VRX_LV2_BUNDLE).getParentDirectory();
+        format.searchPathsForPlugins(juce::FileSearchPath(folder.getFullPathName()), false, false);
+        juce::OwnedArray<juce::PluginDescription> found;
+        format.findAllTypesForFile(found, kLv2Uri);
+        if (found.size() != 1)
+            throw std::runtime_error("the LV2 bundle did not scan to exactly one plug-in");
+        juce::String error;
+        auto instance = format.createInstanceFromDescription(*found[0], kRate, kBlock, error);
+        if (instance == nullptr)
+            throw std::runtime_error(("could not load the LV2 plug-in: " + error).toStdString());
+        return instance;
+    }
+
+    static void prepareStereo(juce::AudioPluginInstance& p)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add(juce::AudioChannelSet::stereo());
+        layout.outputBuses.add(juce::AudioChannelSet::stereo());
+        ASSERT_TRUE(p.setBusesLayout(layout));
+        p.prepareToPlay(kRate, kBlock);
+    }
+
+    static int programNamed(juce::AudioPluginInstance& p, const juce::String& name)
+    {
+        for (int i = 0; i < p.getNumPrograms(); ++i)
+            if (p.getProgramName(i) == name)
+                return i;
+        return -1;
+    }
+
+    // A burst of tone and noise, then silence for the delays to ring out, in host-sized blocks.
+    static juce::AudioBuffer<float> render(juce::AudioPluginInstance& p, int length)
+    {
+        juce::AudioBuffer<float> out(2, length);
+        juce::MidiBuffer midi;
+        juce::Random random(11);
+        for (int start = 0; start < length; start += kBlock)
+        {
+            const int n = std::min(kBlock, length - start);
+            juce::AudioBuffer<float> block(2, n);
+            for (int i = 0; i < n; ++i)
+            {
+                const bool sounding = start + i < length / 8;
+                block.setSample(0, i, sounding ? 0.5f * std::sin(0.0576f * (float) (start + i)) : 0.0f);
+                block.setSample(1, i, sounding ? 0.3f * (random.nextFloat() * 2.0f - 1.0f) : 0.0f);
+            }
+            p.processBlock(block, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                out.copyFrom(ch, start, block, ch, 0, n);
+        }
+        return out;
+    }
+
+    // One silent block: the plug-in takes the host's port values with each block.
+    static void silentBlock(juce::AudioPluginInstance& p)
+    {
+        juce::AudioBuffer<float> block(2, kBlock);
+        block.clear();
+        juce::MidiBuffer midi;
+        p.processBlock(block, midi);
+    }
+
+    static std::vector<float> values(juce::AudioPluginInstance& p)
+    {
+        std::vector<float> result;
+        for (auto* param : pluginParameters(p))
+            result.push_back(param->getValue());
+        return result;
+    }
+
+    // Declared first: the instances it creates must go before it.
+    juce::LV2PluginFormat format;
+};
+
+TEST_F(Lv2HostTest, BothFormatsInOneProcessRenderTheSameSamples)
+{
+    auto vst3 = load(kRate, kBlock);
+    auto lv2 = loadLv2();
+    for (const int program : {1, 42, 155})
+    {
+        SCOPED_TRACE("program " + std::to_string(program));
+        const auto name = vst3->getProgramName(program);
+        const int lv2Program = programNamed(*lv2, name);
+        ASSERT_GE(lv2Program, 0) << name;
+        vst3->setCurrentProgram(program);
+        lv2->setCurrentProgram(lv2Program);
+        prepareStereo(*vst3);
+        prepareStereo(*lv2);
+        // Interleaved, so that both copies run side by side.
+        const auto fromVst3 = render(*vst3, 3 * (int) kRate / 2);
+        const auto fromLv2 = render(*lv2, 3 * (int) kRate / 2);
+        ASSERT_GT(fromLv2.getMagnitude(0, fromLv2.getNumSamples()), 0.01f);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < fromVst3.getNumSamples(); ++i)
+                ASSERT_EQ(fromVst3.getSample(ch, i), fromLv2.getSample(ch, i))
+                    << "channel " << ch << " sample " << i;
+        vst3->releaseResources();
+        lv2->releaseResources();
+    }
+}
+
+TEST_F(Lv2HostTest, ParametersAndProgramsMatchTheVst3)
+{
+    auto vst3 = load(kRate, kBlock);
+    auto lv2 = loadLv2();
+    juce::StringArray vst3Names, lv2Names;
+    for (auto* param : pluginParameters(*vst3))
+        vst3Names.add(param->getName(100));
+    for (auto* param : pluginParameters(*lv2))
+        lv2Names.add(param->getName(100));
+    EXPECT_EQ(vst3Names.size(), 38);
+    EXPECT_EQ(lv2Names, vst3Names);
+
+    ASSERT_EQ(lv2->getNumPrograms(), vst3->getNumPrograms());
+    std::multiset<juce::String> vst3Programs, lv2Programs;
+    for (int i = 0; i < vst3->getNumPrograms(); ++i)
+    {
+        vst3Programs.insert(vst3->getProgramName(i));
+        lv2Programs.insert(lv2->getProgramName(i));
+    }
+    EXPECT_EQ(lv2Programs, vst3Programs);
+}
+
+TEST_F(Lv2HostTest, SavedStateRestoresExactly)
+{
+    auto source = loadLv2();
+    prepareStereo(*source);
+    auto params = pluginParameters(*source);
+    ASSERT_EQ(params.size(), 38);
+    // A control moved before a preset is chosen must take the preset's value, in the host's view
+    // too, or a restored session would move it back.
+    params[27]->setValueNotifyingHost(0.9f);
+    silentBlock(*source);
+    source->setCurrentProgram(programNamed(*source, HostTest::load()->getProgramName(155)));
+    params[0]->setValueNotifyingHost(0.37f);
+    params[20]->setValueNotifyingHost(1.0f);
+    params[30]->setValueNotifyingHost(0.61f);
+    silentBlock(*source);
+    juce::MemoryBlock saved;
+    source->getStateInformation(saved);
+
+    auto target = loadLv2();
+    prepareStereo(*target);
+    target->setStateInformation(saved.getData(), (int) saved.getSize());
+    silentBlock(*target);
+
+    // The host's view of every control, and the plug-in's own document with it (the saved state
+    // holds both), come back unchanged. The sound is not compared: the modulation oscillators
+    // run freely and their phase is no part of a saved state.
+    EXPECT_EQ(values(*target), values(*source));
+    juce::MemoryBlock resaved;
+    target->getStateInformation(resaved);
+    EXPECT_EQ(resaved, saved);
+}
+} // namespace

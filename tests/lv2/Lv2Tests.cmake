@@ -1,0 +1,41 @@
+# The LV2 build: loaded beside the VST3 in one process through the framework's LV2 hosting, and
+# checked with Debian's lilv tools (lilv-utils).
+file(GLOB VRX_LV2_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/lv2/*.cpp")
+set(VRX_LV2_FOLDER "$<TARGET_FILE_DIR:VRXT590_LV2>/..")
+add_executable(lv2_tests ${VRX_LV2_TEST_SOURCES} "${CMAKE_CURRENT_SOURCE_DIR}/host/HostMain.cpp")
+vrx_use_hosting(lv2_tests)
+target_compile_definitions(lv2_tests PRIVATE
+    VRX_PLUGIN_BUNDLE="$<GENEX_EVAL:$<TARGET_PROPERTY:VRXT590_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
+    VRX_LV2_BUNDLE="$<TARGET_FILE_DIR:VRXT590_LV2>")
+target_include_directories(lv2_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/host")
+target_link_libraries(lv2_tests PRIVATE GTest::gtest)
+add_dependencies(lv2_tests VRXT590_VST3 VRXT590_LV2)
+# An empty home folder, so that the framework's default LV2 locations hold no installed copy.
+set(VRX_LV2_TEST_HOME "${CMAKE_CURRENT_BINARY_DIR}/lv2-home")
+file(MAKE_DIRECTORY "${VRX_LV2_TEST_HOME}")
+gtest_discover_tests(lv2_tests DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE ENVIRONMENT "HOME=${VRX_LV2_TEST_HOME}")
+
+find_program(VRX_LV2LS lv2ls)
+if(VRX_LV2LS)
+    add_test(NAME lv2.lilv_checks
+        COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/lv2/lilv-checks.sh"
+            "${VRX_LV2_FOLDER}"
+            "$<GENEX_EVAL:$<TARGET_PROPERTY:VRXT590_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
+            "$<TARGET_FILE:vrx-render>"
+            "${CMAKE_CURRENT_BINARY_DIR}/lv2-checks")
+    set_tests_properties(lv2.lilv_checks PROPERTIES TIMEOUT 300)
+else()
+    message(WARNING "lv2ls not found (Debian package lilv-utils): the lilv checks are skipped")
+endif()
+
+# Ardour's headless Lua session tool (Debian package ardour).
+find_program(VRX_ARDOUR_LUA NAMES ardour8-lua ardour7-lua)
+if(VRX_ARDOUR_LUA)
+    add_test(NAME lv2.ardour_lists_plugin
+        COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/lv2/ardour-lists.sh" "${VRX_ARDOUR_LUA}" "${VRX_LV2_FOLDER}"
+            "${CMAKE_CURRENT_BINARY_DIR}/lv2-ardour")
+    set_tests_properties(lv2.ardour_lists_plugin PROPERTIES TIMEOUT 120)
+else()
+    message(WARNING "ardour7-lua not found (Debian package ardour): the Ardour listing check is skipped")
+endif()
