@@ -85,13 +85,8 @@ void LockIn::loopCommand()
     mode = kLockLooping;
 }
 
-void LockIn::inputTrigger(float gainedInput, int quietLimit)
+void LockIn::triggerWhileStopped(float gainedInput, int quietLimit)
 {
-    if (mode == kLockRecord || mode == kLockLooping)
-    {
-        armed = true;
-        return;
-    }
     const float e = std::fabs(gainedInput);
     if (!armed)
     {

@@ -41,8 +41,19 @@ struct LockIn
     void playCommand();
     void loopCommand();
 
-    // `gainedInput` is the channel's input after its level, without the feedback.
-    void inputTrigger(float gainedInput, int quietLimit);
+    // `gainedInput` is the channel's input after its level, without the feedback. Runs for every
+    // host sample, so the common case (recording or looping: only stay armed) is inline.
+    void inputTrigger(float gainedInput, int quietLimit)
+    {
+        if (mode == kLockRecord || mode == kLockLooping)
+        {
+            armed = true;
+            return;
+        }
+        triggerWhileStopped(gainedInput, quietLimit);
+    }
+    // Stopped or playing once: the input's onset starts the loop again.
+    void triggerWhileStopped(float gainedInput, int quietLimit);
 
     // One internal sample in lock modes 1 to 3; the memory is only read.
     float output(const float* memory, double pitchRatio);

@@ -114,7 +114,8 @@ void Unit::prepare(double rate)
     vcoPhase.store(0.0f, std::memory_order_relaxed);
 
     clockAccumulator = 0.0;
-    clockRatio = kInternalRate / rate;
+    crystalRatio = kInternalRate / rate;
+    clockRatio = crystalRatio;
     vcoPhaseCycles = 0.0;
     snapPending = true;
     const float coefficient = Smoother::coefficientFor(kUnitSmoothingSeconds, rate);

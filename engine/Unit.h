@@ -126,6 +126,7 @@ private:
     Channel channels[2];
     double clockAccumulator = 0.0;
     double clockRatio = kInternalRate / 48000.0;
+    double crystalRatio = kInternalRate / 48000.0; // the clock ratio with the VCO still
     double vcoPhaseCycles = 0.0;
     double vcoIncrement = 0.0;
     Smoother depth;

@@ -60,7 +60,10 @@ inline void Unit::step(float in1, float in2, float& out1, float& out2, double vc
         c.lock.inputTrigger(gained, quietLimit);
     }
 
-    clockRatio = (1.0 + static_cast<double>(s * depth.value)) * kInternalRate / sampleRate;
+    // Without depth the formula gives exactly the crystal's ratio (1 + 0 is 1): skip its division.
+    clockRatio = depth.value != 0.0f
+                     ? (1.0 + static_cast<double>(s * depth.value)) * kInternalRate / sampleRate
+                     : crystalRatio;
     channels[0].converter.pushInput(x[0]);
     channels[1].converter.pushInput(x[1]);
 

@@ -10,10 +10,11 @@ namespace
 {
 constexpr int kBlock = 512;
 
+// The same two patches as the engine benchmark runs, so the two figures compare.
 void initWithFourDelays(VRXT590AudioProcessor& p)
 {
     p.setCurrentProgram(0);
-    const float delays[] = {125.0f, 250.0f, 375.0f, 500.0f};
+    const float delays[] = {250.0f, 375.0f, 500.0f, 625.0f};
     for (int c = 0; c < 4; ++c)
         p.setParam(ids::delay[c], delays[c]);
 }
@@ -25,12 +26,13 @@ void heavyPatch(VRXT590AudioProcessor& p)
     for (int c = 0; c < 4; ++c)
     {
         p.setParam(ids::pitch[c], ratios[c]);
-        p.setParam(ids::regen[c], 4.0f);
+        p.setParam(ids::regen[c], c == 0 ? 7.0f : 4.0f); // channel A: the ping loop
     }
     for (int u = 0; u < 2; ++u)
     {
         p.setParam(ids::vco[u], 1.0f);
         p.setParam(ids::depth[u], 5.0f);
+        p.setParam(ids::speed[u], 4.0f);
     }
     p.setParam(ids::routing, 3.0f);
 }
@@ -50,9 +52,13 @@ void runProcessBlock(benchmark::State& state, void (*setUp)(VRXT590AudioProcesso
         for (int i = 0; i < kBlock; ++i)
             input.setSample(ch, i, noise(rng));
     juce::MidiBuffer midi;
-    // Warm up past the first-block snap so the measured blocks are steady-state.
-    for (int i = 0; i < 20; ++i)
+    // Two seconds first, as in the engine benchmark, so echoes, splices and the ping loop are
+    // under way.
+    for (int i = 0; i < (int) (2.0 * rate / kBlock); ++i)
+    {
+        buffer.makeCopyOf(input, true);
         processor.processBlock(buffer, midi);
+    }
 
     for (auto _ : state)
     {

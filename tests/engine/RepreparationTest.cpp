@@ -84,7 +84,9 @@ std::vector<RepreparationCase> cases()
     QuadParams locked;
     locked.unit[0].delay[0] = 50.0;
     locked.unit[0].lock[0] = true;
-    list.push_back({"lock-in loop playing", locked, locked, [](QuadEngine& e) {
+    list.push_back({"lock-in loop playing", locked, locked,
+                    [](QuadEngine& e)
+                    {
                         e.getUnit(0).setLoopStart(0, 4000);
                         e.getUnit(0).loop(0);
                     }});
@@ -174,8 +176,9 @@ TEST(Repreparation, GivesTheSameOutputAsAFreshEngine)
 
         auto used = preparedEngine(kRate);
         Stereo loud{noise(kBefore, 1, 0.9f), noise(kBefore, 2, 0.9f)};
-        runEngine(*used, c.before, {std::vector<float>(loud.left.begin(), loud.left.begin() + kBlock),
-                                    std::vector<float>(loud.right.begin(), loud.right.begin() + kBlock)});
+        runEngine(*used, c.before,
+                  {std::vector<float>(loud.left.begin(), loud.left.begin() + kBlock),
+                   std::vector<float>(loud.right.begin(), loud.right.begin() + kBlock)});
         if (c.commands)
             c.commands(*used);
         runEngine(*used, c.before, loud, kBlock);

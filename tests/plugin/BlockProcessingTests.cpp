@@ -215,15 +215,16 @@ namespace
 struct ReprepareCase
 {
     const char* name;
-    std::function<void(VRXT590AudioProcessor&)> before; // settings while playing
-    std::function<void(VRXT590AudioProcessor&)> after;  // settings for the new preparation
+    std::function<void(VRXT590AudioProcessor&)> before;             // settings while playing
+    std::function<void(VRXT590AudioProcessor&)> after;              // settings for the new preparation
     std::function<void(VRXT590AudioProcessor&)> commands = nullptr; // sent while playing
 };
 
 bool sameBits(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
 {
     for (int ch = 0; ch < 2; ++ch)
-        if (std::memcmp(a.getReadPointer(ch), b.getReadPointer(ch), sizeof(float) * (size_t) a.getNumSamples()) != 0)
+        if (std::memcmp(a.getReadPointer(ch), b.getReadPointer(ch),
+                        sizeof(float) * (size_t) a.getNumSamples()) != 0)
             return false;
     return true;
 }
@@ -244,8 +245,7 @@ TEST_F(ProcessorTest, PreparingAgainSoundsLikeAFreshInstance)
              p.setParam("speed1", 9.0f);
          },
          [](auto& p) { p.setParam("pitchA", 2.0f); }},
-        {"lock-in loop playing",
-         [](auto& p) { p.setParam("lockA", 1.0f); }, [](auto&) {},
+        {"lock-in loop playing", [](auto& p) { p.setParam("lockA", 1.0f); }, [](auto&) {},
          [](auto& p) { p.engine.getUnit(0).loop(0); }},
         {"feedback ringing", [](auto& p) { p.setParam("regenB", 10.0f); },
          [](auto& p) { p.setParam("power", 0.0f); }},
