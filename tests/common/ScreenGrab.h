@@ -28,4 +28,20 @@ inline juce::Image grabScreen(const juce::File& file)
     grab.waitForProcessToFinish(20000);
     return juce::ImageFileFormat::loadFrom(file);
 }
+
+// Screenshots until `shows` accepts one or `timeoutMs` has passed, running the message loop with
+// `pump(ms)` between tries: a window draws what changed asynchronously, and later on a busy
+// machine. Returns the last screenshot; the caller still asserts on it.
+template <typename Pump, typename Shows>
+juce::Image grabScreenShowing(const juce::File& file, Pump&& pump, Shows&& shows, int timeoutMs = 15000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    for (;;)
+    {
+        auto image = grabScreen(file);
+        if (!image.isValid() || shows(image) || juce::Time::getMillisecondCounter() > end)
+            return image;
+        pump(200);
+    }
+}
 } // namespace vrxtest

@@ -9,9 +9,9 @@
 
 namespace
 {
-juce::Image grabScreen(const juce::String& name)
+juce::File shotFile(const juce::String& name)
 {
-    return vrxtest::grabScreen(juce::File(VRX_BINARY_DIR).getChildFile(name + ".png"));
+    return juce::File(VRX_BINARY_DIR).getChildFile(name + ".png");
 }
 
 // Sets a parameter by its display text, then processes a block: the host hands changes over
@@ -92,37 +92,48 @@ TEST_F(HostTest, PanelShowsWhatTheHostSets)
     setByText(*p, "Ch.A Delay", "250");
     setByText(*p, "Routing", "ping");
     setByText(*p, "Ch.A Input", "0");
-    pumpMessages(600); // the knob glides for about 200 ms
-    const auto first = grabScreen("panel-delay250-ping-in0");
-    ASSERT_TRUE(first.isValid());
 
-    // " 250": lit segments in the three right digits of the upper display, none in the first.
-    EXPECT_GT(litSegmentPixels(first, panel.area(1296, 140, 180, 70)), 200);
-    EXPECT_LT(litSegmentPixels(first, panel.area(1240, 140, 55, 70)), 10);
-
-    // Ping lit, par dark.
-    EXPECT_GT(brightness(first, panel.at(353, 574)), brightness(first, panel.at(353, 490)) + 0.25f);
-
-    // Input A at 0: the pointer (dark) at seven o'clock, the cap (bright) at five o'clock.
     auto pointerTip = [&](float degrees)
     {
         const float a = juce::degreesToRadians(degrees);
         return panel.at(563.5f + 26.0f * std::sin(a), 163.5f - 26.0f * std::cos(a));
     };
-    const float low0 = brightness(first, pointerTip(-150.0f)), high0 = brightness(first, pointerTip(150.0f));
+    // " 250": lit segments in the three right digits of the upper display, none in the first.
+    auto shows250 = [&](const juce::Image& shot)
+    { return litSegmentPixels(shot, panel.area(1296, 140, 180, 70)) > 200; };
+    // Ping lit, par dark.
+    auto showsPing = [&](const juce::Image& shot)
+    { return brightness(shot, panel.at(353, 574)) > brightness(shot, panel.at(353, 490)) + 0.25f; };
+    // Input A at 0: the pointer (dark) at seven o'clock, the cap (bright) at five o'clock; at 10 the
+    // other way round. The knob glides for about 200 ms.
+    auto showsInputAt = [&](const juce::Image& shot, bool atTen)
+    {
+        const float low = brightness(shot, pointerTip(-150.0f)), high = brightness(shot, pointerTip(150.0f));
+        return atTen ? high < low - 0.2f : low < high - 0.2f;
+    };
+    auto pump = [](int ms) { pumpMessages(ms); };
+
+    const auto first =
+        vrxtest::grabScreenShowing(shotFile("panel-delay250-ping-in0"), pump,
+                                   [&](const juce::Image& shot) {
+                                       return shows250(shot) && showsPing(shot) && showsInputAt(shot, false);
+                                   });
+    ASSERT_TRUE(first.isValid());
+    EXPECT_TRUE(shows250(first));
+    EXPECT_LT(litSegmentPixels(first, panel.area(1240, 140, 55, 70)), 10);
+    EXPECT_TRUE(showsPing(first));
+    EXPECT_TRUE(showsInputAt(first, false));
 
     setByText(*p, "Ch.A Input", "10");
-    pumpMessages(600);
-    const auto second = grabScreen("panel-in10");
+    const auto second = vrxtest::grabScreenShowing(
+        shotFile("panel-in10"), pump, [&](const juce::Image& shot) { return showsInputAt(shot, true); });
     ASSERT_TRUE(second.isValid());
-    const float low10 = brightness(second, pointerTip(-150.0f)),
-                high10 = brightness(second, pointerTip(150.0f));
-    EXPECT_LT(low0, high0 - 0.2f);
-    EXPECT_LT(high10, low10 - 0.2f);
+    EXPECT_TRUE(showsInputAt(second, true));
 
     setByText(*p, "Power", "Off");
-    pumpMessages(300);
-    const auto off = grabScreen("panel-power-off");
+    auto showsDark = [&](const juce::Image& shot)
+    { return litSegmentPixels(shot, panel.area(1192, 126, 288, 96)) == 0; };
+    const auto off = vrxtest::grabScreenShowing(shotFile("panel-power-off"), pump, showsDark);
     ASSERT_TRUE(off.isValid());
     EXPECT_EQ(litSegmentPixels(off, panel.area(1192, 126, 288, 96)), 0);
     EXPECT_LT(brightness(off, panel.at(353, 574)), brightness(second, panel.at(353, 574)) - 0.25f);

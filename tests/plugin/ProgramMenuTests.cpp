@@ -128,18 +128,22 @@ TEST_F(ProcessorTest, ClickingTheNameWindowShowsTheMenuBelowIt)
     const auto now = juce::Time::getCurrentTime();
     panel->mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, {}, 1.0f, 0, 0,
                                       0, 0, panel, panel, now, at, now, 1, false));
-    pumpMessages(700);
-    const auto after = grabScreen(dir.getChildFile("program-menu.png"));
-    ASSERT_TRUE(after.isValid());
 
     // The menu covers the panel just below the name window.
     const auto nameArea = panel->localAreaToGlobal(programMenuArea(s));
     const juce::Rectangle<int> below(nameArea.getX() + 10, nameArea.getBottom() + 20, 100, 60);
-    int changed = 0, total = 0;
-    for (int y = below.getY(); y < below.getBottom(); y += 2)
-        for (int x = below.getX(); x < below.getRight(); x += 2, ++total)
-            changed += before.getPixelAt(x, y) != after.getPixelAt(x, y) ? 1 : 0;
-    EXPECT_GT(changed, total * 3 / 4);
+    auto coversBelow = [&](const juce::Image& shot)
+    {
+        int changed = 0, total = 0;
+        for (int y = below.getY(); y < below.getBottom(); y += 2)
+            for (int x = below.getX(); x < below.getRight(); x += 2, ++total)
+                changed += before.getPixelAt(x, y) != shot.getPixelAt(x, y) ? 1 : 0;
+        return changed > total * 3 / 4;
+    };
+    const auto after = vrxtest::grabScreenShowing(
+        dir.getChildFile("program-menu.png"), [](int ms) { pumpMessages(ms); }, coversBelow);
+    ASSERT_TRUE(after.isValid());
+    EXPECT_TRUE(coversBelow(after));
 
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
     pumpMessages(200);
