@@ -86,6 +86,21 @@ bool nestsDeeperThan(std::string_view text, int limit)
     return false;
 }
 
+// The framework's reader never returns from a processing instruction met inside an element: it
+// skips it as white space, then rolls back to read text and finds it again, forever. Our document
+// has none after its declaration, so a block with one there is refused before it is parsed.
+bool hasProcessingInstructionAfterRoot(std::string_view text)
+{
+    size_t i = 0;
+    while ((i = text.find('<', i)) != std::string_view::npos)
+    {
+        if (!startsWith(text, i, "<?") && !startsWith(text, i, "<!"))
+            return text.find("<?", i) != std::string_view::npos;
+        ++i;
+    }
+    return false;
+}
+
 // Well-formed XML never repeats an attribute in one element. The framework's reader keeps both,
 // and its lookups and its tree conversion disagree on which one counts, so such a block is refused.
 bool repeatsAnAttribute(const juce::XmlElement& e)
@@ -174,7 +189,8 @@ void VRXT590AudioProcessor::setStateInformation(const void* data, int sizeInByte
         return;
 
     const auto textLength = (size_t) juce::jmin(length, (juce::int64) sizeInBytes - kHeaderSize);
-    if (nestsDeeperThan({bytes + kHeaderSize, textLength}, kMaxXmlDepth))
+    if (nestsDeeperThan({bytes + kHeaderSize, textLength}, kMaxXmlDepth) ||
+        hasProcessingInstructionAfterRoot({bytes + kHeaderSize, textLength}))
         return;
     // Malformed UTF-8 makes the framework's text walker step past the end of the string, so
     // such a block is refused before it is decoded.
