@@ -58,3 +58,23 @@ void operator delete[](void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+// The non-throwing forms (std::stable_sort's buffer, for one) must come from the same heap as the
+// replaced deletes, and they count as allocations too.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (counting)
+        ++allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
