@@ -12,5 +12,6 @@ if(VRX_PLUGIN_TEST_SOURCES)
     target_include_directories(plugin_tests PRIVATE "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
     target_compile_definitions(plugin_tests PRIVATE
         VRX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VRX_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    gtest_discover_tests(plugin_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600)
+    # Some of these tests open windows and photograph the shared virtual screen: one at a time.
+    gtest_discover_tests(plugin_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600 RESOURCE_LOCK x-display)
 endif()
