@@ -140,8 +140,11 @@ TEST_F(ProcessorTest, ClickingTheNameWindowShowsTheMenuBelowIt)
                 changed += before.getPixelAt(x, y) != shot.getPixelAt(x, y) ? 1 : 0;
         return changed > total * 3 / 4;
     };
+    // The menu opens asynchronously; it is up once it is the modal window and drawn on screen.
+    auto menuShown = [&](const juce::Image& shot)
+    { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0 && coversBelow(shot); };
     const auto after = vrxtest::grabScreenShowing(
-        dir.getChildFile("program-menu.png"), [](int ms) { pumpMessages(ms); }, coversBelow);
+        dir.getChildFile("program-menu.png"), [](int ms) { pumpMessages(ms); }, menuShown);
     ASSERT_TRUE(after.isValid());
     EXPECT_TRUE(coversBelow(after));
 
