@@ -34,3 +34,23 @@ function(vrx_swap_module_source module name replacement)
     list(TRANSFORM sources REPLACE ".*/${pattern}$" "${replacement}")
     set_target_properties(${module} PROPERTIES INTERFACE_SOURCES "${sources}")
 endfunction()
+
+# Compiles the plug-in client of `format` (VST3, LV2) from a patched copy of its wrapper file
+# `wrapper` (a path inside the client folder); the rest of the client stays as installed. Sets
+# `out_dir` to the installed client folder, where the copy's relative includes still resolve.
+function(vrx_patch_plugin_client format wrapper patch out_dir)
+    set(client juce_audio_plugin_client_${format})
+    vrx_module_source(${client} ${client}.cpp main)
+    get_filename_component(dir "${main}" DIRECTORY)
+    get_filename_component(sub "${wrapper}" DIRECTORY)
+    string(TOLOWER "${format}" lower)
+    set(root "${CMAKE_BINARY_DIR}/patched-juce-${lower}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${dir}/${wrapper}")
+
+    file(REMOVE_RECURSE "${root}")
+    file(COPY "${dir}/${wrapper}" DESTINATION "${root}/juce_audio_plugin_client/${sub}")
+    file(COPY "${main}" DESTINATION "${root}/juce_audio_plugin_client")
+    vrx_apply_framework_patch("${patch}" "${root}")
+    vrx_swap_module_source(${client} ${client}.cpp "${root}/juce_audio_plugin_client/${client}.cpp")
+    set(${out_dir} "${dir}" PARENT_SCOPE)
+endfunction()

@@ -14,17 +14,5 @@
 # patched there, and the LV2 target compiles the copy instead of the original.
 include("${CMAKE_CURRENT_LIST_DIR}/FrameworkPatch.cmake")
 
-vrx_module_source(juce_audio_plugin_client_LV2 juce_audio_plugin_client_LV2.cpp vrx_lv2_main)
-get_filename_component(vrx_lv2_client_dir "${vrx_lv2_main}" DIRECTORY)
-
-set(vrx_lv2_original "${vrx_lv2_client_dir}/LV2/juce_LV2_Client.cpp")
-set(vrx_lv2_root "${CMAKE_BINARY_DIR}/patched-juce-lv2")
-set(vrx_lv2_patched_dir "${vrx_lv2_root}/juce_audio_plugin_client")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${vrx_lv2_original}")
-
-file(REMOVE_RECURSE "${vrx_lv2_root}")
-file(COPY "${vrx_lv2_original}" DESTINATION "${vrx_lv2_patched_dir}/LV2")
-file(COPY "${vrx_lv2_main}" DESTINATION "${vrx_lv2_patched_dir}")
-vrx_apply_framework_patch("${CMAKE_CURRENT_LIST_DIR}/patches/juce_LV2_Client.patch" "${vrx_lv2_root}")
-vrx_swap_module_source(juce_audio_plugin_client_LV2 juce_audio_plugin_client_LV2.cpp
-    "${vrx_lv2_patched_dir}/juce_audio_plugin_client_LV2.cpp")
+vrx_patch_plugin_client(LV2 LV2/juce_LV2_Client.cpp
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce_LV2_Client.patch" vrx_client_dir)
