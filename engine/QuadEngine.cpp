@@ -167,75 +167,92 @@ inline void QuadEngine::runSamples(float* left, float* right, int numSamples, co
     const bool link = params.link;
     Unit& first = units[0];
     Unit& second = units[1];
+    ClockPlan firstClock;
+    ClockPlan secondClock;
+    double linkedPhase[kClockChunk];
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += kClockChunk)
     {
-        const float wPar = par.next();
-        const float wSeries = series.next();
-        const float wCross = cross.next();
-        const float wPing = ping.next();
-        const float feedback = pingFeedback.next();
-        const float power = powerMix.next();
-        const float quad = quadMix.next();
-
-        // Global ping feedback, held near the ceiling by a fast-attack level follower.
-        float k = feedback * previousD;
-        const float level = std::fabs(k);
-        if (level > envelope)
-            envelope = envelope * attack + level * (1.0f - attack);
-        else
-            envelope = envelope * release;
-        if (envelope > kLimiterCeiling)
-            k *= kLimiterCeiling / envelope;
-
-        const float l = left[i];
-        const float r = right[i];
-        const float sel1 = inMix1 ? l : r;
-        const float inA = (k + (l + r) * 0.5f) * wPing + l * (1.0f - wPing);
-        const float inB = sel1 * (1.0f - wPing) + previousA * wPing;
-        float a = 0.0f, b = 0.0f;
-        first.step(inA, inB, a, b, -1.0);
-        previousA = a;
-
-        const float sel2 = inMix2 ? l : r;
-        const float inC = (l * wPar + a * wSeries + b * wCross + b * wPing) * quad;
-        const float inD = (sel2 * wPar + b * wSeries + a * wCross + previousC * wPing) * quad;
-        double phase2 = -1.0;
+        const int n = std::min(kClockChunk, numSamples - start);
+        first.planClock(n, nullptr, firstClock);
         if (link)
         {
             // The same as fmod(offset + phase, 1): subtracting 1 from a value in [1, 2) is exact.
-            phase2 = kLinkPhaseOffset + first.getCurrentVcoPhase();
-            if (phase2 >= 1.0)
-                phase2 -= 1.0;
+            for (int j = 0; j < n; ++j)
+            {
+                linkedPhase[j] = kLinkPhaseOffset + firstClock.phase[j];
+                if (linkedPhase[j] >= 1.0)
+                    linkedPhase[j] -= 1.0;
+            }
         }
-        float c = 0.0f, d = 0.0f;
-        second.step(inC, inD, c, d, phase2);
-        previousC = c;
-        previousD = d;
-
-        const float g1 = first.getOutputGain();
-        const float g2 = second.getOutputGain();
-        if (first.isOutMix())
-            a = b = (a + b) * 0.5f * g1;
-        else
-            a *= g1, b *= g1;
-        if (second.isOutMix())
-            c = d = (c + d) * 0.5f * g2;
-        else
-            c *= g2, d *= g2;
-
-        float outL = (a + c * quad) * power;
-        float outR = (b + d * quad) * power;
-        // The dry path is skipped at full power so a non-finite input cannot leak into the output.
-        const float dry = 1.0f - power;
-        if (dry != 0.0f)
-        {
-            outL += l * dry;
-            outR += r * dry;
-        }
-        left[i] = outL;
-        right[i] = outR;
+        second.planClock(n, link ? linkedPhase : nullptr, secondClock);
+        for (int j = 0; j < n; ++j)
+            runSample(left[start + j], right[start + j], firstClock, secondClock, j, inMix1, inMix2);
     }
+}
+
+inline void QuadEngine::runSample(float& left, float& right, const ClockPlan& firstClock,
+                                  const ClockPlan& secondClock, int j, bool inMix1, bool inMix2)
+{
+    Unit& first = units[0];
+    Unit& second = units[1];
+    const float wPar = par.next();
+    const float wSeries = series.next();
+    const float wCross = cross.next();
+    const float wPing = ping.next();
+    const float feedback = pingFeedback.next();
+    const float power = powerMix.next();
+    const float quad = quadMix.next();
+
+    // Global ping feedback, held near the ceiling by a fast-attack level follower.
+    float k = feedback * previousD;
+    const float level = std::fabs(k);
+    if (level > envelope)
+        envelope = envelope * attack + level * (1.0f - attack);
+    else
+        envelope = envelope * release;
+    if (envelope > kLimiterCeiling)
+        k *= kLimiterCeiling / envelope;
+
+    const float l = left;
+    const float r = right;
+    const float sel1 = inMix1 ? l : r;
+    const float inA = (k + (l + r) * 0.5f) * wPing + l * (1.0f - wPing);
+    const float inB = sel1 * (1.0f - wPing) + previousA * wPing;
+    float a = 0.0f, b = 0.0f;
+    first.stepPlanned(inA, inB, a, b, firstClock, j);
+    previousA = a;
+
+    const float sel2 = inMix2 ? l : r;
+    const float inC = (l * wPar + a * wSeries + b * wCross + b * wPing) * quad;
+    const float inD = (sel2 * wPar + b * wSeries + a * wCross + previousC * wPing) * quad;
+    float c = 0.0f, d = 0.0f;
+    second.stepPlanned(inC, inD, c, d, secondClock, j);
+    previousC = c;
+    previousD = d;
+
+    const float g1 = first.getOutputGain();
+    const float g2 = second.getOutputGain();
+    if (first.isOutMix())
+        a = b = (a + b) * 0.5f * g1;
+    else
+        a *= g1, b *= g1;
+    if (second.isOutMix())
+        c = d = (c + d) * 0.5f * g2;
+    else
+        c *= g2, d *= g2;
+
+    float outL = (a + c * quad) * power;
+    float outR = (b + d * quad) * power;
+    // The dry path is skipped at full power so a non-finite input cannot leak into the output.
+    const float dry = 1.0f - power;
+    if (dry != 0.0f)
+    {
+        outL += l * dry;
+        outR += r * dry;
+    }
+    left = outL;
+    right = outR;
 }
 
 float QuadEngine::getRoutingWeight(int routing) const

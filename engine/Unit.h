@@ -12,6 +12,19 @@
 namespace vrxt590
 {
 
+// Host samples whose clock is worked out ahead of the signal (see ClockPlan).
+constexpr int kClockChunk = 64;
+
+// The clock of a run of host samples. The VCO, its sine and the clock ratio depend on no signal,
+// so they are computed ahead in a tight loop of their own: the sample loop then finds the clock
+// ready instead of waiting on a sine and two divisions in every host sample.
+struct ClockPlan
+{
+    double ratio[kClockChunk];       // internal samples per host sample
+    double accumulator[kClockChunk]; // clock position after adding the ratio, before any tick
+    double phase[kClockChunk];       // VCO phase in cycles after the step
+};
+
 // Per-block settings of one two-channel unit, in the parameters' plain units.
 struct UnitParams
 {
@@ -43,6 +56,10 @@ public:
     void begin(const UnitParams& p, bool pingFeedback);
     // Once per host sample. `vcoPhase` >= 0 imposes the VCO phase in cycles; negative lets it run.
     void step(float in1, float in2, float& out1, float& out2, double vcoPhase = -1.0);
+    // The same work split in two: the clock of `n` <= kClockChunk host samples first (phases
+    // imposed from `vcoPhases` when given), then one stepPlanned() per sample with its index.
+    void planClock(int n, const double* vcoPhases, ClockPlan& plan);
+    void stepPlanned(float in1, float in2, float& out1, float& out2, const ClockPlan& plan, int i);
 
     // For the engine.
     float getOutputGain() const { return outputGain; }

@@ -25,27 +25,59 @@ inline int wrapIndex(int index)
 
 inline void Unit::step(float in1, float in2, float& out1, float& out2, double vcoPhaseIn)
 {
+    ClockPlan plan;
+    planClock(1, vcoPhaseIn >= 0.0 ? &vcoPhaseIn : nullptr, plan);
+    stepPlanned(in1, in2, out1, out2, plan, 0);
+}
+
+inline void Unit::planClock(int n, const double* vcoPhases, ClockPlan& plan)
+{
+    double accumulator = clockAccumulator;
+    double ratio = clockRatio;
+    for (int i = 0; i < n; ++i)
+    {
+        depth.next();
+        if (vcoPhases != nullptr)
+        {
+            vcoPhaseCycles = vcoPhases[i];
+        }
+        else
+        {
+            vcoPhaseCycles += vcoIncrement;
+            if (vcoPhaseCycles >= 1.0)
+                vcoPhaseCycles -= 1.0;
+        }
+        // With no depth the sine cannot move the clock, so it is not worth computing; the
+        // formula would then give exactly the crystal's ratio (1 + 0 is 1), so its division is
+        // skipped too.
+        if (depth.value != 0.0f)
+        {
+            const float s = std::sin(static_cast<float>(vcoPhaseCycles) * unitdetail::kTwoPi);
+            ratio = (1.0 + static_cast<double>(s * depth.value)) * kInternalRate / sampleRate;
+        }
+        else
+        {
+            ratio = crystalRatio;
+        }
+        accumulator += ratio;
+        plan.ratio[i] = ratio;
+        plan.accumulator[i] = accumulator;
+        plan.phase[i] = vcoPhaseCycles;
+        while (accumulator >= 1.0)
+            accumulator -= 1.0;
+    }
+    clockAccumulator = accumulator;
+    clockRatio = ratio;
+}
+
+inline void Unit::stepPlanned(float in1, float in2, float& out1, float& out2, const ClockPlan& plan, int i)
+{
     for (auto& c : channels)
     {
         c.inputGain.next();
         c.feedback.next();
     }
-    depth.next();
     outputGain = outputLevel.next();
-
-    if (vcoPhaseIn >= 0.0)
-    {
-        vcoPhaseCycles = vcoPhaseIn;
-    }
-    else
-    {
-        vcoPhaseCycles += vcoIncrement;
-        if (vcoPhaseCycles >= 1.0)
-            vcoPhaseCycles -= 1.0;
-    }
-    // With no depth the sine cannot move the clock, so it is not worth computing.
-    const float s =
-        depth.value != 0.0f ? std::sin(static_cast<float>(vcoPhaseCycles) * unitdetail::kTwoPi) : 0.0f;
 
     const float inputs[2] = {in1, in2};
     float x[2];
@@ -60,21 +92,18 @@ inline void Unit::step(float in1, float in2, float& out1, float& out2, double vc
         c.lock.inputTrigger(gained, quietLimit);
     }
 
-    // Without depth the formula gives exactly the crystal's ratio (1 + 0 is 1): skip its division.
-    clockRatio = depth.value != 0.0f
-                     ? (1.0 + static_cast<double>(s * depth.value)) * kInternalRate / sampleRate
-                     : crystalRatio;
     channels[0].converter.pushInput(x[0]);
     channels[1].converter.pushInput(x[1]);
 
-    clockAccumulator += clockRatio;
-    while (clockAccumulator >= 1.0)
+    const double ratio = plan.ratio[i];
+    double accumulator = plan.accumulator[i];
+    while (accumulator >= 1.0)
     {
-        clockAccumulator -= 1.0;
-        produceInternalSample(clockAccumulator / clockRatio);
+        accumulator -= 1.0;
+        produceInternalSample(accumulator / ratio);
     }
 
-    ChannelConverter::convertOutPair(tables, clockAccumulator, channels[0].converter, channels[1].converter,
+    ChannelConverter::convertOutPair(tables, accumulator, channels[0].converter, channels[1].converter,
                                      channels[0].lastOutput, channels[1].lastOutput);
     out1 = invertFirst ? -channels[0].lastOutput : channels[0].lastOutput;
     out2 = channels[1].lastOutput;
