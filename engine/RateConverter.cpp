@@ -75,6 +75,17 @@ int latencyFor(double sampleRate)
     return static_cast<int>(std::lround(inputTapsFor(sampleRate) * 0.5 * kInternalRate / sampleRate + 24.0));
 }
 
+namespace
+{
+// The difference of each pair of neighbouring rows, in float, as the blend would compute it.
+void makeRowSteps(const std::vector<float>& table, int taps, std::vector<float>& steps)
+{
+    steps.assign(static_cast<size_t>(kConverterPhases) * taps, 0.0f);
+    for (size_t i = 0; i < steps.size(); ++i)
+        steps[i] = table[i + static_cast<size_t>(taps)] - table[i];
+}
+} // namespace
+
 void RateTables::design(double sampleRate, bool allowWideVectors)
 {
 #if VRX_CPU_CHECKS
@@ -88,6 +99,8 @@ void RateTables::design(double sampleRate, bool allowWideVectors)
     latency = latencyFor(sampleRate);
     designSincTable(inputTable, inputTaps, 2.0 * (kCutoffHz / sampleRate));
     designSincTable(outputTable, kOutputTaps, kOutputSincScale);
+    makeRowSteps(inputTable, inputTaps, inputSteps);
+    makeRowSteps(outputTable, kOutputTaps, outputSteps);
 }
 
 void ChannelConverter::clear()

@@ -25,6 +25,20 @@ double besselI0(double x);
 int inputTapsFor(double sampleRate);
 int latencyFor(double sampleRate);
 
+// Where a conversion falls between two rows of its table, and for the input side how many whole
+// host samples back its window ends.
+struct ConverterPhase
+{
+    int row = 0;
+    float fraction = 0.0f;
+    uint32_t whole = 0;
+
+    // Input side: the instant lies `t` (>= 0) host samples before the newest input.
+    static ConverterPhase input(double t);
+    // Output side: fraction `a` (0 <= a < 1) of an internal period after the newest output.
+    static ConverterPhase output(double a);
+};
+
 // The polyphase tables a unit shares between its two channels; read-only after design().
 class RateTables
 {
@@ -41,6 +55,12 @@ public:
     {
         return outputTable.data() + static_cast<size_t>(row) * kOutputTaps;
     }
+    // Row r + 1 minus row r, so that blending two rows costs one multiply-add per tap.
+    const float* inputStep(int row) const { return inputSteps.data() + static_cast<size_t>(row) * inputTaps; }
+    const float* outputStep(int row) const
+    {
+        return outputSteps.data() + static_cast<size_t>(row) * kOutputTaps;
+    }
     const std::vector<float>& getInputTable() const { return inputTable; }
     const std::vector<float>& getOutputTable() const { return outputTable; }
 
@@ -50,6 +70,8 @@ private:
     bool wideVectors = false;
     std::vector<float> inputTable;
     std::vector<float> outputTable;
+    std::vector<float> inputSteps;
+    std::vector<float> outputSteps;
 };
 
 // One channel's pair of converters: host rate -> internal clock and back.
@@ -84,6 +106,13 @@ public:
                               const ChannelConverter& second, float& out1, float& out2);
     static void convertOutPair(const RateTables& tables, double a, const ChannelConverter& first,
                                const ChannelConverter& second, float& out1, float& out2);
+    // The same with the phase worked out beforehand.
+    static void convertInPair(const RateTables& tables, const ConverterPhase& p,
+                              const ChannelConverter& first, const ChannelConverter& second, float& out1,
+                              float& out2);
+    static void convertOutPair(const RateTables& tables, const ConverterPhase& p,
+                               const ChannelConverter& first, const ChannelConverter& second, float& out1,
+                               float& out2);
 
 private:
     // The oldest sample of a filter window; the whole window follows it contiguously.

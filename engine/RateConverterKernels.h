@@ -30,24 +30,26 @@ namespace converterdetail
 
 constexpr int kLanes = 8;
 
-// The converters' dot products blend two adjacent phase rows per tap and sum in eight partial
-// sums (one per lane of eight, added up in a fixed order at the end). The plain loops, the SSE
-// and the AVX versions keep exactly those lanes, so every path gives the same bits; the vector
-// versions exist because compilers turn the plain loop into shuffle-heavy code.
+// The converters' dot products blend two adjacent phase rows per tap (row + step x fraction) and
+// sum in eight partial sums, lane j taking taps j, j + 8, ..., added up at the end as
+// ((0 + 1) + (2 + 3)) + ((4 + 5) + (6 + 7)). The plain loops, the SSE and the AVX versions keep
+// exactly those lanes and that order, so every path gives the same bits; the vector versions
+// exist because compilers turn the plain loop into shuffle-heavy code.
 inline float reduceLanes(const float* acc)
 {
     return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
 }
 
-inline float blendTap(const float* rowA, const float* rowB, float g, int i)
+inline float blendTap(const float* row, const float* step, float g, int i)
 {
-    return rowA[i] + (rowB[i] - rowA[i]) * g;
+    return row[i] + step[i] * g;
 }
 
 #if VRX_CONVERTER_AVX
-__attribute__((target("avx"))) inline int accumulateAvx(const float* rowA, const float* rowB, float g,
-                                                        const float* x, const float* y, int n, float* accX,
-                                                        float* accY)
+// Both sums at once: `x` and `y` may be the same window.
+__attribute__((target("avx"))) inline int dotPairAvx(const float* row, const float* step, float g,
+                                                     const float* x, const float* y, int n, float& sumX,
+                                                     float& sumY)
 {
     const __m256 gv = _mm256_set1_ps(g);
     __m256 sx = _mm256_setzero_ps();
@@ -55,34 +57,46 @@ __attribute__((target("avx"))) inline int accumulateAvx(const float* rowA, const
     int i = 0;
     for (; i + kLanes <= n; i += kLanes)
     {
-        const __m256 a = _mm256_loadu_ps(rowA + i);
-        const __m256 c = _mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(rowB + i), a), gv));
+        const __m256 c =
+            _mm256_add_ps(_mm256_loadu_ps(row + i), _mm256_mul_ps(_mm256_loadu_ps(step + i), gv));
         sx = _mm256_add_ps(sx, _mm256_mul_ps(c, _mm256_loadu_ps(x + i)));
-        if (y != nullptr)
-            sy = _mm256_add_ps(sy, _mm256_mul_ps(c, _mm256_loadu_ps(y + i)));
+        sy = _mm256_add_ps(sy, _mm256_mul_ps(c, _mm256_loadu_ps(y + i)));
     }
-    _mm256_storeu_ps(accX, sx);
-    _mm256_storeu_ps(accY, sy);
+    // Pairs, then quads, of both sums in the order of reduceLanes (each add is commutative).
+    __m256 h = _mm256_hadd_ps(sx, sy); // x01 x23 y01 y23 | x45 x67 y45 y67
+    h = _mm256_hadd_ps(h, h);          // x0123 y0123 . . | x4567 y4567 . .
+    const __m128 s = _mm_add_ps(_mm256_castps256_ps128(h), _mm256_extractf128_ps(h, 1));
+    sumX = _mm_cvtss_f32(s);
+    sumY = _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(1, 1, 1, 1)));
     return i;
 }
 #endif
 
 #if VRX_CONVERTER_SSE
-inline __m128 blendRow(const float* rowA, const float* rowB, __m128 g, int i)
+inline __m128 blendRow(const float* row, const float* step, __m128 g, int i)
 {
-    const __m128 a = _mm_loadu_ps(rowA + i);
-    return _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(rowB + i), a), g));
+    return _mm_add_ps(_mm_loadu_ps(row + i), _mm_mul_ps(_mm_loadu_ps(step + i), g));
+}
+
+// reduceLanes of lanes 0-3 in `lo` and 4-7 in `hi`, without leaving the registers.
+inline float reduceLanes(__m128 lo, __m128 hi)
+{
+    const __m128 even = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 odd = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1));
+    const __m128 pairs = _mm_add_ps(even, odd); // 01 23 45 67
+    const __m128 quads = _mm_add_ps(pairs, _mm_shuffle_ps(pairs, pairs, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_cvtss_f32(_mm_add_ss(quads, _mm_movehl_ps(quads, quads)));
 }
 #endif
 
-// Runs the whole lanes of the dot product for `x` and, when given, `y` (sharing the blend);
+// Runs the whole lanes of the dot products of `x` and `y` (sharing the blend) and reduces them;
 // returns the first tap not yet summed.
-inline int accumulate(bool wide, const float* rowA, const float* rowB, float g, const float* x,
-                      const float* y, int n, float* accX, float* accY)
+inline int dotPair(bool wide, const float* row, const float* step, float g, const float* x, const float* y,
+                   int n, float& sumX, float& sumY)
 {
 #if VRX_CONVERTER_AVX
     if (wide)
-        return accumulateAvx(rowA, rowB, g, x, y, n, accX, accY);
+        return dotPairAvx(row, step, g, x, y, n, sumX, sumY);
 #else
     (void) wide;
 #endif
@@ -95,58 +109,42 @@ inline int accumulate(bool wide, const float* rowA, const float* rowB, float g, 
     __m128 yHi = _mm_setzero_ps();
     for (; i + kLanes <= n; i += kLanes)
     {
-        const __m128 cLo = blendRow(rowA, rowB, gv, i);
-        const __m128 cHi = blendRow(rowA, rowB, gv, i + 4);
+        const __m128 cLo = blendRow(row, step, gv, i);
+        const __m128 cHi = blendRow(row, step, gv, i + 4);
         xLo = _mm_add_ps(xLo, _mm_mul_ps(cLo, _mm_loadu_ps(x + i)));
         xHi = _mm_add_ps(xHi, _mm_mul_ps(cHi, _mm_loadu_ps(x + i + 4)));
-        if (y != nullptr)
-        {
-            yLo = _mm_add_ps(yLo, _mm_mul_ps(cLo, _mm_loadu_ps(y + i)));
-            yHi = _mm_add_ps(yHi, _mm_mul_ps(cHi, _mm_loadu_ps(y + i + 4)));
-        }
+        yLo = _mm_add_ps(yLo, _mm_mul_ps(cLo, _mm_loadu_ps(y + i)));
+        yHi = _mm_add_ps(yHi, _mm_mul_ps(cHi, _mm_loadu_ps(y + i + 4)));
     }
-    _mm_storeu_ps(accX, xLo);
-    _mm_storeu_ps(accX + 4, xHi);
-    _mm_storeu_ps(accY, yLo);
-    _mm_storeu_ps(accY + 4, yHi);
+    sumX = reduceLanes(xLo, xHi);
+    sumY = reduceLanes(yLo, yHi);
 #else
+    float accX[kLanes] = {};
+    float accY[kLanes] = {};
     for (; i + kLanes <= n; i += kLanes)
     {
         for (int j = 0; j < kLanes; ++j)
         {
-            const float c = blendTap(rowA, rowB, g, i + j);
+            const float c = blendTap(row, step, g, i + j);
             accX[j] += c * x[i + j];
-            if (y != nullptr)
-                accY[j] += c * y[i + j];
+            accY[j] += c * y[i + j];
         }
     }
+    sumX = reduceLanes(accX);
+    sumY = reduceLanes(accY);
 #endif
     return i;
 }
 
-inline float blendDot(bool wide, const float* rowA, const float* rowB, float g, const float* x, int n)
-{
-    float acc[kLanes] = {};
-    float unused[kLanes] = {};
-    int i = accumulate(wide, rowA, rowB, g, x, nullptr, n, acc, unused);
-    float sum = reduceLanes(acc);
-    for (; i < n; ++i)
-        sum += blendTap(rowA, rowB, g, i) * x[i];
-    return sum;
-}
-
 // The same for two channels that share one phase: the blend is computed once.
-inline void blendDotPair(bool wide, const float* rowA, const float* rowB, float g, const float* x,
+inline void blendDotPair(bool wide, const float* row, const float* step, float g, const float* x,
                          const float* y, int n, float& outX, float& outY)
 {
-    float accX[kLanes] = {};
-    float accY[kLanes] = {};
-    int i = accumulate(wide, rowA, rowB, g, x, y, n, accX, accY);
-    float sumX = reduceLanes(accX);
-    float sumY = reduceLanes(accY);
-    for (; i < n; ++i)
+    float sumX = 0.0f;
+    float sumY = 0.0f;
+    for (int i = dotPair(wide, row, step, g, x, y, n, sumX, sumY); i < n; ++i)
     {
-        const float c = blendTap(rowA, rowB, g, i);
+        const float c = blendTap(row, step, g, i);
         sumX += c * x[i];
         sumY += c * y[i];
     }
@@ -154,68 +152,79 @@ inline void blendDotPair(bool wide, const float* rowA, const float* rowB, float 
     outY = sumY;
 }
 
-struct Phase
+inline float blendDot(bool wide, const float* row, const float* step, float g, const float* x, int n)
 {
-    int row;
-    float fraction;
-};
-
-// Input side: the instant lies `t` host samples back; the rows count phase from the older side.
-inline Phase inputPhase(double t, uint32_t& whole)
-{
-    // The unit asks for instants within the newest host period, so the split is usually trivial.
-    const double w = t < 1.0 ? 0.0 : std::trunc(t);
-    const double f = t - w;
-    whole = static_cast<uint32_t>(w);
-    const float q = static_cast<float>(1.0 - f) * 256.0f;
-    const int r = std::min(std::max(static_cast<int>(q), 0), kConverterPhases - 1);
-    return {r, q - static_cast<float>(r)};
-}
-
-inline Phase outputPhase(double a)
-{
-    const float q = static_cast<float>(a) * 256.0f;
-    const int r = std::min(std::max(static_cast<int>(q), 0), kConverterPhases - 1);
-    return {r, q - static_cast<float>(r)};
+    float sum = 0.0f;
+    float same = 0.0f;
+    blendDotPair(wide, row, step, g, x, x, n, sum, same);
+    return sum;
 }
 
 } // namespace converterdetail
 
+inline ConverterPhase ConverterPhase::input(double t)
+{
+    // The unit asks for instants within the newest host period, so the split is usually trivial.
+    const double w = t < 1.0 ? 0.0 : std::trunc(t);
+    const double f = t - w;
+    // The rows count phase from the older side.
+    const float q = static_cast<float>(1.0 - f) * 256.0f;
+    const int r = std::min(std::max(static_cast<int>(q), 0), kConverterPhases - 1);
+    return {r, q - static_cast<float>(r), static_cast<uint32_t>(w)};
+}
+
+inline ConverterPhase ConverterPhase::output(double a)
+{
+    const float q = static_cast<float>(a) * 256.0f;
+    const int r = std::min(std::max(static_cast<int>(q), 0), kConverterPhases - 1);
+    return {r, q - static_cast<float>(r), 0};
+}
+
 inline float ChannelConverter::convertIn(const RateTables& tables, double t) const
 {
     const int taps = tables.getInputTaps();
-    uint32_t w = 0;
-    const converterdetail::Phase p = converterdetail::inputPhase(t, w);
+    const ConverterPhase p = ConverterPhase::input(t);
     return converterdetail::blendDot(tables.usesWideVectors(), tables.inputRow(p.row),
-                                     tables.inputRow(p.row + 1), p.fraction, inputWindow(w, taps), taps);
+                                     tables.inputStep(p.row), p.fraction, inputWindow(p.whole, taps), taps);
+}
+
+inline void ChannelConverter::convertInPair(const RateTables& tables, const ConverterPhase& p,
+                                            const ChannelConverter& first, const ChannelConverter& second,
+                                            float& out1, float& out2)
+{
+    const int taps = tables.getInputTaps();
+    converterdetail::blendDotPair(tables.usesWideVectors(), tables.inputRow(p.row), tables.inputStep(p.row),
+                                  p.fraction, first.inputWindow(p.whole, taps),
+                                  second.inputWindow(p.whole, taps), taps, out1, out2);
 }
 
 inline void ChannelConverter::convertInPair(const RateTables& tables, double t, const ChannelConverter& first,
                                             const ChannelConverter& second, float& out1, float& out2)
 {
-    const int taps = tables.getInputTaps();
-    uint32_t w = 0;
-    const converterdetail::Phase p = converterdetail::inputPhase(t, w);
-    converterdetail::blendDotPair(tables.usesWideVectors(), tables.inputRow(p.row),
-                                  tables.inputRow(p.row + 1), p.fraction, first.inputWindow(w, taps),
-                                  second.inputWindow(w, taps), taps, out1, out2);
+    convertInPair(tables, ConverterPhase::input(t), first, second, out1, out2);
 }
 
 inline float ChannelConverter::convertOut(const RateTables& tables, double a) const
 {
-    const converterdetail::Phase p = converterdetail::outputPhase(a);
+    const ConverterPhase p = ConverterPhase::output(a);
     return converterdetail::blendDot(tables.usesWideVectors(), tables.outputRow(p.row),
-                                     tables.outputRow(p.row + 1), p.fraction, outputWindow(), kOutputTaps);
+                                     tables.outputStep(p.row), p.fraction, outputWindow(), kOutputTaps);
+}
+
+inline void ChannelConverter::convertOutPair(const RateTables& tables, const ConverterPhase& p,
+                                             const ChannelConverter& first, const ChannelConverter& second,
+                                             float& out1, float& out2)
+{
+    converterdetail::blendDotPair(tables.usesWideVectors(), tables.outputRow(p.row), tables.outputStep(p.row),
+                                  p.fraction, first.outputWindow(), second.outputWindow(), kOutputTaps, out1,
+                                  out2);
 }
 
 inline void ChannelConverter::convertOutPair(const RateTables& tables, double a,
                                              const ChannelConverter& first, const ChannelConverter& second,
                                              float& out1, float& out2)
 {
-    const converterdetail::Phase p = converterdetail::outputPhase(a);
-    converterdetail::blendDotPair(tables.usesWideVectors(), tables.outputRow(p.row),
-                                  tables.outputRow(p.row + 1), p.fraction, first.outputWindow(),
-                                  second.outputWindow(), kOutputTaps, out1, out2);
+    convertOutPair(tables, ConverterPhase::output(a), first, second, out1, out2);
 }
 
 } // namespace vrxt590
