@@ -20,9 +20,12 @@ constexpr int kClockChunk = 64;
 // ready instead of waiting on a sine and two divisions in every host sample.
 struct ClockPlan
 {
-    double ratio[kClockChunk];       // internal samples per host sample
-    double accumulator[kClockChunk]; // clock position after adding the ratio, before any tick
-    double phase[kClockChunk];       // VCO phase in cycles after the step
+    double ratio[kClockChunk];             // internal samples per host sample
+    double accumulator[kClockChunk];       // clock position after adding the ratio, before any tick
+    int ticks[kClockChunk];                // internal samples due in the host sample
+    ConverterPhase firstTick[kClockChunk]; // input conversion phase of the first of them
+    ConverterPhase output[kClockChunk];    // output conversion phase after them
+    double phase[kClockChunk];             // VCO phase in cycles after the step
 };
 
 // Per-block settings of one two-channel unit, in the parameters' plain units.
@@ -134,7 +137,7 @@ private:
         LockIn lock;
     };
 
-    void produceInternalSample(double t);
+    void produceInternalSample(const ConverterPhase& input);
     float recordPath(Channel& c, float v);
     float pitchRead(Channel& c);
 

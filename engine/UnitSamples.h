@@ -63,8 +63,15 @@ inline void Unit::planClock(int n, const double* vcoPhases, ClockPlan& plan)
         plan.ratio[i] = ratio;
         plan.accumulator[i] = accumulator;
         plan.phase[i] = vcoPhaseCycles;
+        int ticks = 0;
         while (accumulator >= 1.0)
+        {
             accumulator -= 1.0;
+            if (ticks++ == 0)
+                plan.firstTick[i] = ConverterPhase::input(accumulator / ratio);
+        }
+        plan.ticks[i] = ticks;
+        plan.output[i] = ConverterPhase::output(accumulator);
     }
     clockAccumulator = accumulator;
     clockRatio = ratio;
@@ -95,24 +102,29 @@ inline void Unit::stepPlanned(float in1, float in2, float& out1, float& out2, co
     channels[0].converter.pushInput(x[0]);
     channels[1].converter.pushInput(x[1]);
 
-    const double ratio = plan.ratio[i];
-    double accumulator = plan.accumulator[i];
-    while (accumulator >= 1.0)
+    const int ticks = plan.ticks[i];
+    if (ticks > 0)
     {
-        accumulator -= 1.0;
-        produceInternalSample(accumulator / ratio);
+        produceInternalSample(plan.firstTick[i]);
+        // More than one only below 40 kHz host rates.
+        double accumulator = plan.accumulator[i] - 1.0;
+        for (int k = 1; k < ticks; ++k)
+        {
+            accumulator -= 1.0;
+            produceInternalSample(ConverterPhase::input(accumulator / plan.ratio[i]));
+        }
     }
 
-    ChannelConverter::convertOutPair(tables, accumulator, channels[0].converter, channels[1].converter,
+    ChannelConverter::convertOutPair(tables, plan.output[i], channels[0].converter, channels[1].converter,
                                      channels[0].lastOutput, channels[1].lastOutput);
     out1 = invertFirst ? -channels[0].lastOutput : channels[0].lastOutput;
     out2 = channels[1].lastOutput;
 }
 
-inline void Unit::produceInternalSample(double t)
+inline void Unit::produceInternalSample(const ConverterPhase& input)
 {
     float v[2];
-    ChannelConverter::convertInPair(tables, t, channels[0].converter, channels[1].converter, v[0], v[1]);
+    ChannelConverter::convertInPair(tables, input, channels[0].converter, channels[1].converter, v[0], v[1]);
     for (int ch = 0; ch < 2; ++ch)
     {
         Channel& c = channels[ch];
