@@ -57,6 +57,36 @@ __attribute__((target("avx"))) inline void correlateAvx(const float* current, co
     product = reduceLanes(accP);
     energy = reduceLanes(accE);
 }
+
+// Four candidates side by side: the same sums in the same order per candidate, but four chains
+// of additions in flight instead of one, and each point of the current segment loaded once.
+__attribute__((target("avx"))) inline void
+correlateFourAvx(const float* current, const float* const* candidates, float* product, float* energy)
+{
+    __m256 p[4];
+    __m256 e[4];
+    for (int k = 0; k < 4; ++k)
+        p[k] = e[k] = _mm256_setzero_ps();
+    for (int i = 0; i < kSplicePoints; i += kLanes)
+    {
+        const __m256 x = _mm256_loadu_ps(current + i);
+        for (int k = 0; k < 4; ++k)
+        {
+            const __m256 c = _mm256_loadu_ps(candidates[k] + i);
+            p[k] = _mm256_add_ps(p[k], _mm256_mul_ps(x, c));
+            e[k] = _mm256_add_ps(e[k], _mm256_mul_ps(c, c));
+        }
+    }
+    for (int k = 0; k < 4; ++k)
+    {
+        // Lanes summed as reduceLanes does, product and energy together (each add is commutative).
+        __m256 h = _mm256_hadd_ps(p[k], e[k]);
+        h = _mm256_hadd_ps(h, h);
+        const __m128 s = _mm_add_ps(_mm256_castps256_ps128(h), _mm256_extractf128_ps(h, 1));
+        product[k] = _mm_cvtss_f32(s);
+        energy[k] = _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(1, 1, 1, 1)));
+    }
+}
 #endif
 
 // Correlation of `candidate` with `current` and the candidate's energy, in one pass.
@@ -135,25 +165,46 @@ inline int findSpliceLag(const float* memory, double position, bool backwards, b
     readEvenPoints(memory, origin, even);
 
     const float* current = even + (backwards ? kSpliceLagMax / 2 : 0);
+    auto candidateAt = [&](int lag) { return even + (backwards ? (kSpliceLagMax - lag) / 2 : lag / 2); };
     float bestScore = -1e30f;
     int bestLag = kSpliceLagMax;
-    for (int lag = kSpliceLagMin; lag <= kSpliceLagMax; lag += kSpliceLagStep)
+    auto consider = [&](int lag, float product, float energy)
     {
-        const float* candidate = even + (backwards ? (kSpliceLagMax - lag) / 2 : lag / 2);
-        float product = 0.0f;
-        float energy = 0.0f;
-#if VRX_SEARCH_AVX
-        if (wide)
-            correlateAvx(current, candidate, product, energy);
-        else
-#endif
-            correlate(current, candidate, product, energy);
         const float score = product / std::sqrt(1e-9f + energy);
         if (score > bestScore)
         {
             bestScore = score;
             bestLag = lag;
         }
+    };
+    int lag = kSpliceLagMin;
+#if VRX_SEARCH_AVX
+    if (wide)
+    {
+        for (; lag + 3 * kSpliceLagStep <= kSpliceLagMax; lag += 4 * kSpliceLagStep)
+        {
+            const float* candidates[4] = {candidateAt(lag), candidateAt(lag + kSpliceLagStep),
+                                          candidateAt(lag + 2 * kSpliceLagStep),
+                                          candidateAt(lag + 3 * kSpliceLagStep)};
+            float product[4];
+            float energy[4];
+            correlateFourAvx(current, candidates, product, energy);
+            for (int k = 0; k < 4; ++k)
+                consider(lag + k * kSpliceLagStep, product[k], energy[k]);
+        }
+    }
+#endif
+    for (; lag <= kSpliceLagMax; lag += kSpliceLagStep)
+    {
+        float product = 0.0f;
+        float energy = 0.0f;
+#if VRX_SEARCH_AVX
+        if (wide)
+            correlateAvx(current, candidateAt(lag), product, energy);
+        else
+#endif
+            correlate(current, candidateAt(lag), product, energy);
+        consider(lag, product, energy);
     }
     return bestLag;
 }

@@ -189,14 +189,15 @@ void BM_ConvertOut(benchmark::State& state)
     }
 }
 
-// One splice search (301 candidates of 128 points).
+// One splice search (301 candidates of 128 points); argument 1 allows the AVX version.
 void BM_SpliceSearch(benchmark::State& state)
 {
     std::vector<float> memory = noise(kMemoryLength, 5);
     double position = 500000.25;
+    const bool wide = state.range(0) != 0;
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(findSpliceLag(memory.data(), position, true));
+        benchmark::DoNotOptimize(findSpliceLag(memory.data(), position, true, wide));
         position += 1.0;
     }
 }
@@ -221,4 +222,4 @@ BENCHMARK(BM_EngineInitLikeSilenceAfterLoud)
 BENCHMARK(BM_MemoryPerInstance)->Arg(44100)->Arg(48000)->Arg(96000)->Arg(192000)->Iterations(1);
 BENCHMARK(BM_ConvertIn)->Arg(44100)->Arg(48000)->Arg(96000);
 BENCHMARK(BM_ConvertOut);
-BENCHMARK(BM_SpliceSearch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpliceSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
