@@ -15,3 +15,7 @@ if(VRX_PLUGIN_TEST_SOURCES)
     # Some of these tests open windows and photograph the shared virtual screen: one at a time.
     gtest_discover_tests(plugin_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600 RESOURCE_LOCK x-display)
 endif()
+# The README's lock-in demonstration runs inside the plug-in tests.
+if(TARGET plugin_tests AND TARGET vrx_lockin_demo)
+    target_link_libraries(plugin_tests PRIVATE vrx_lockin_demo)
+endif()

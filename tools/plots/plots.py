@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-# Draws the README's sound plots from files rendered through vrx-render (see make-plots.sh):
-# the impulse responses of the four routings and the pitch stairs of an arpeggio program.
-# Usage: plots.py <vrx-render> <work folder> <docs folder> [--plugin <bundle>]
+# Draws the README's sound plots (see make-plots.sh): from files rendered through vrx-render, the
+# impulse responses of the four routings and the pitch stairs of an arpeggio program; from
+# vrx-lockin-demo, which plays the keypad as a user would, a channel locked in and looped.
+# Usage: plots.py <vrx-render> <work folder> <docs folder> [--plugin <bundle>] [--lockin <vrx-lockin-demo>]
 import subprocess
 import sys
 import wave
@@ -84,11 +85,65 @@ def arpeggio_plot(tool, plugin, work, docs):
     fig.savefig(f"{docs}/arpeggio.png", dpi=80)
 
 
+def lockin_plot(demo, work, docs):
+    wav = f"{work}/lockin.wav"
+    printed = subprocess.run([demo, wav], check=True, capture_output=True, text=True).stdout
+    marks, keys = {}, []
+    for line in printed.splitlines():
+        name, *values = line.split()
+        if name == "key":
+            keys.append((float(values[0]), values[1]))
+        else:
+            marks[name] = float(values[0])
+    phrase, _, locked = read_wav(wav)  # channels: input, left out, right out (channel B)
+    t = np.arange(len(phrase)) / RATE
+    loop = marks["loop-seconds"]
+
+    fig, (top, bottom) = plt.subplots(2, 1, figsize=(9, 4.6), sharex=True, height_ratios=[1, 1.4])
+    top.plot(t, phrase, lw=0.5, color="tab:blue")
+    top.axvspan(marks["loop-start"], marks["loop-end"], color="tab:orange", alpha=0.25, lw=0)
+    top.set_title("input: a four-note phrase (shaded: the part the typed loop points enclose)",
+                  loc="left", fontsize=10)
+
+    bottom.plot(t, locked, lw=0.5, color="tab:blue")
+    start = marks["loop-sounds"]
+    n = 0
+    while start + n * loop < t[-1]:
+        bottom.axvspan(start + n * loop, min(start + (n + 1) * loop, t[-1]), color="tab:orange",
+                       alpha=0.25 if n % 2 == 0 else 0.12, lw=0)
+        n += 1
+    bottom.axvline(marks["lock"], color="black", lw=1)
+    bottom.text(marks["lock"] + 0.04, -0.62, "lock B", fontsize=8)
+    bottom.axvline(marks["loop"], color="black", lw=1, ls="--")
+    bottom.text(marks["loop"] + 0.04, 0.6, "'D': loop", fontsize=8)
+    bottom.text(start + 0.04, -0.62, f"repeats every {loop:.2f} s", fontsize=8)
+    bottom.text(keys[0][0], 0.6, "keys typed:", fontsize=8)
+    for when, key in keys[:-1]:
+        bottom.text(when, 0.42, key, fontsize=8, ha="center", family="monospace")
+    bottom.set_title("channel B output: its 500 ms echo, cut by the lock, then the loop typed on the keypad",
+                     loc="left", fontsize=10)
+    bottom.set_xlabel("seconds")
+    for ax in (top, bottom):
+        ax.set_ylim(-0.75, 0.75)
+        ax.grid(alpha=0.3)
+    bottom.set_xlim(0, t[-1])
+    fig.tight_layout()
+    fig.savefig(f"{docs}/lockin.png", dpi=80)
+
+
+def option(name):
+    args = sys.argv[4:]
+    return args[args.index(name) + 1] if name in args[:-1] else None
+
+
 def main():
     tool, work, docs = sys.argv[1:4]
-    plugin = sys.argv[5] if len(sys.argv) > 5 and sys.argv[4] == "--plugin" else None
+    plugin = option("--plugin")
     routing_plot(tool, plugin, work, docs)
     arpeggio_plot(tool, plugin, work, docs)
+    demo = option("--lockin")
+    if demo:
+        lockin_plot(demo, work, docs)
 
 
 if __name__ == "__main__":
