@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -26,6 +28,23 @@ inline int roundToCode(float x)
 #endif
 }
 
+// The biased exponent of a float (0 for zero and denormals, 126 for 0.5 ... 1).
+inline int exponentOf(float x)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return static_cast<int>((bits >> 23) & 0xffu);
+}
+
+// 2^e for -126 <= e <= 127.
+inline float powerOfTwo(int e)
+{
+    const uint32_t bits = static_cast<uint32_t>(127 + e) << 23;
+    float x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
 } // namespace detail
 
 // The unit's 12-bit converter with four-step gain ranging: the only place the signal clips.
@@ -41,17 +60,15 @@ inline float quantise(float v)
     if (v > detail::kTop)
         return detail::kTop;
 
-    // Gain ranging: quiet signals get up to three extra bits. The range is picked without
-    // branches (audio jumps between ranges all the time) and the steps are powers of two, so
-    // multiplying by them is exact.
-    static constexpr float kGain[4] = {1.0f, 2.0f, 4.0f, 8.0f};
-    static constexpr float kStep[4] = {1.0f / 2048.0f, 1.0f / 4096.0f, 1.0f / 8192.0f, 1.0f / 16384.0f};
-    const float magnitude = std::fabs(v);
-    const int range = static_cast<int>(magnitude < 0.5f) + static_cast<int>(magnitude < 0.25f) +
-                      static_cast<int>(magnitude < 0.125f);
+    // Gain ranging: quiet signals get up to three extra bits. The range comes straight from the
+    // exponent (0 from 0.5 up, 3 below 0.125), and the gain and step are the powers of two built
+    // from it, so scaling by them is exact.
+    const int range = std::min(std::max(126 - detail::exponentOf(v), 0), 3);
+    const float up = detail::powerOfTwo(11 + range); // gain x 2048
+    const float step = detail::powerOfTwo(-11 - range);
     // Rounding may reach the next range's top code; the value then clamps within its own.
-    const int k = std::min(std::max(detail::roundToCode(kGain[range] * v * detail::kCodeScale), -2048), 2047);
-    return static_cast<float>(k) * kStep[range];
+    const int k = std::min(std::max(detail::roundToCode(v * up), -2048), 2047);
+    return static_cast<float>(k) * step;
 }
 
 } // namespace vrxt590
