@@ -167,9 +167,6 @@ inline void QuadEngine::runSamples(float* left, float* right, int numSamples, co
     const bool link = params.link;
     Unit& first = units[0];
     Unit& second = units[1];
-    ClockPlan firstClock;
-    ClockPlan secondClock;
-    double linkedPhase[kClockChunk];
 
     for (int start = 0; start < numSamples; start += kClockChunk)
     {

@@ -80,6 +80,10 @@ private:
                    int j, bool inMix1, bool inMix2);
 
     Unit units[2];
+    // The units' clocks for the next samples (see ClockPlan), kept with the engine's other state.
+    ClockPlan firstClock;
+    ClockPlan secondClock;
+    double linkedPhase[kClockChunk] = {};
     double sampleRate = 48000.0;
     Smoother par;
     Smoother series;
