@@ -68,7 +68,7 @@ void QuadEngine::prepare(double rate)
     setSmoother(quadMix, 1.0f, kQuadSeconds, rate);
     previousA = previousC = previousD = 0.0f;
     envelope = 0.0f;
-    instructionSet = supports(InstructionSet::kWide) ? InstructionSet::kWide : InstructionSet::kBaseline;
+    setInstructionSet(InstructionSet::kWide);
     attack = static_cast<float>(std::exp(-1.0 / (kLimiterAttackSeconds * rate)));
     release = static_cast<float>(std::exp(-1.0 / (kLimiterReleaseSeconds * rate)));
     snapPending = true;
@@ -124,6 +124,8 @@ bool QuadEngine::supports(InstructionSet set)
 void QuadEngine::setInstructionSet(InstructionSet set)
 {
     instructionSet = supports(set) ? set : InstructionSet::kBaseline;
+    for (Unit& u : units)
+        u.setWideSine(instructionSet == InstructionSet::kWide);
 }
 
 void QuadEngine::process(float* left, float* right, int numSamples, const QuadParams& params)

@@ -26,6 +26,9 @@ struct ClockPlan
     ConverterPhase firstTick[kClockChunk]; // input conversion phase of the first of them
     ConverterPhase output[kClockChunk];    // output conversion phase after them
     double phase[kClockChunk];             // VCO phase in cycles after the step
+    // Working space: the depth and the VCO's sine at each sample.
+    float depth[kClockChunk];
+    float sine[kClockChunk];
 };
 
 // Per-block settings of one two-channel unit, in the parameters' plain units.
@@ -62,6 +65,8 @@ public:
     // The same work split in two: the clock of `n` <= kClockChunk host samples first (phases
     // imposed from `vcoPhases` when given), then one stepPlanned() per sample with its index.
     void planClock(int n, const double* vcoPhases, ClockPlan& plan);
+    // Lets planClock() take four sines at a time with AVX2 and FMA (same bits as the library).
+    void setWideSine(bool wide) { wideSine = wide; }
     void stepPlanned(float in1, float in2, float& out1, float& out2, const ClockPlan& plan, int i);
 
     // For the engine.
@@ -154,6 +159,7 @@ private:
     float outputGain = 0.0f;
     int quietLimit = 960;
     bool snapPending = true;
+    bool wideSine = false;
     bool invertFirst = false;
     bool outMix = false;
 };

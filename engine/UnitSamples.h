@@ -6,6 +6,7 @@
 #include "engine/PitchSearch.h"
 #include "engine/Quantiser.h"
 #include "engine/Unit.h"
+#include "engine/VcoSine.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -15,8 +16,6 @@ namespace vrxt590
 
 namespace unitdetail
 {
-constexpr float kTwoPi = 6.2831855f;
-
 inline int wrapIndex(int index)
 {
     return index < 0 ? index + kMemoryLength : index;
@@ -32,11 +31,12 @@ inline void Unit::step(float in1, float in2, float& out1, float& out2, double vc
 
 inline void Unit::planClock(int n, const double* vcoPhases, ClockPlan& plan)
 {
-    double accumulator = clockAccumulator;
-    double ratio = clockRatio;
+    bool moving = false;
     for (int i = 0; i < n; ++i)
     {
         depth.next();
+        plan.depth[i] = depth.value;
+        moving = moving || depth.value != 0.0f;
         if (vcoPhases != nullptr)
         {
             vcoPhaseCycles = vcoPhases[i];
@@ -47,22 +47,36 @@ inline void Unit::planClock(int n, const double* vcoPhases, ClockPlan& plan)
             if (vcoPhaseCycles >= 1.0)
                 vcoPhaseCycles -= 1.0;
         }
-        // With no depth the sine cannot move the clock, so it is not worth computing; the
-        // formula would then give exactly the crystal's ratio (1 + 0 is 1), so its division is
-        // skipped too.
-        if (depth.value != 0.0f)
+        plan.phase[i] = vcoPhaseCycles;
+    }
+
+    // With no depth the sine cannot move the clock, so it is not worth computing.
+    if (moving)
+    {
+        int i = 0;
+#if VRX_SINE_WIDE
+        if (wideSine)
         {
-            const float s = std::sin(static_cast<float>(vcoPhaseCycles) * unitdetail::kTwoPi);
-            ratio = (1.0 + static_cast<double>(s * depth.value)) * kInternalRate / sampleRate;
+            vcoSines(plan.phase, n / 4, plan.sine);
+            i = n / 4 * 4;
         }
-        else
-        {
-            ratio = crystalRatio;
-        }
+#endif
+        for (; i < n; ++i)
+            plan.sine[i] = std::sin(static_cast<float>(plan.phase[i]) * kVcoTwoPi);
+    }
+
+    double accumulator = clockAccumulator;
+    double ratio = clockRatio;
+    for (int i = 0; i < n; ++i)
+    {
+        // Without depth the formula gives exactly the crystal's ratio (1 + 0 is 1): skip its
+        // division.
+        ratio = plan.depth[i] != 0.0f
+                    ? (1.0 + static_cast<double>(plan.sine[i] * plan.depth[i])) * kInternalRate / sampleRate
+                    : crystalRatio;
         accumulator += ratio;
         plan.ratio[i] = ratio;
         plan.accumulator[i] = accumulator;
-        plan.phase[i] = vcoPhaseCycles;
         int ticks = 0;
         while (accumulator >= 1.0)
         {
