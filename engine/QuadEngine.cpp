@@ -185,23 +185,38 @@ inline void QuadEngine::runSamples(float* left, float* right, int numSamples, co
             }
         }
         second.planClock(n, link ? linkedPhase : nullptr, secondClock);
-        for (int j = 0; j < n; ++j)
-            runSample(left[start + j], right[start + j], firstClock, secondClock, j, inMix1, inMix2);
+        // Most of the time no level is moving: the sample loop then leaves out every smoother.
+        if (smoothersSettled())
+            for (int j = 0; j < n; ++j)
+                runSample<true>(left[start + j], right[start + j], firstClock, secondClock, j, inMix1,
+                                inMix2);
+        else
+            for (int j = 0; j < n; ++j)
+                runSample<false>(left[start + j], right[start + j], firstClock, secondClock, j, inMix1,
+                                 inMix2);
     }
 }
 
+inline bool QuadEngine::smoothersSettled() const
+{
+    return par.settled() && series.settled() && cross.settled() && ping.settled() && pingFeedback.settled() &&
+           powerMix.settled() && quadMix.settled() && units[0].smoothersSettled() &&
+           units[1].smoothersSettled();
+}
+
+template <bool Settled>
 inline void QuadEngine::runSample(float& left, float& right, const ClockPlan& firstClock,
                                   const ClockPlan& secondClock, int j, bool inMix1, bool inMix2)
 {
     Unit& first = units[0];
     Unit& second = units[1];
-    const float wPar = par.next();
-    const float wSeries = series.next();
-    const float wCross = cross.next();
-    const float wPing = ping.next();
-    const float feedback = pingFeedback.next();
-    const float power = powerMix.next();
-    const float quad = quadMix.next();
+    const float wPar = Settled ? par.value : par.next();
+    const float wSeries = Settled ? series.value : series.next();
+    const float wCross = Settled ? cross.value : cross.next();
+    const float wPing = Settled ? ping.value : ping.next();
+    const float feedback = Settled ? pingFeedback.value : pingFeedback.next();
+    const float power = Settled ? powerMix.value : powerMix.next();
+    const float quad = Settled ? quadMix.value : quadMix.next();
 
     // Global ping feedback, held near the ceiling by a fast-attack level follower.
     float k = feedback * previousD;
@@ -219,14 +234,14 @@ inline void QuadEngine::runSample(float& left, float& right, const ClockPlan& fi
     const float inA = (k + (l + r) * 0.5f) * wPing + l * (1.0f - wPing);
     const float inB = sel1 * (1.0f - wPing) + previousA * wPing;
     float a = 0.0f, b = 0.0f;
-    first.stepPlanned(inA, inB, a, b, firstClock, j);
+    first.stepPlanned<Settled>(inA, inB, a, b, firstClock, j);
     previousA = a;
 
     const float sel2 = inMix2 ? l : r;
     const float inC = (l * wPar + a * wSeries + b * wCross + b * wPing) * quad;
     const float inD = (sel2 * wPar + b * wSeries + a * wCross + previousC * wPing) * quad;
     float c = 0.0f, d = 0.0f;
-    second.stepPlanned(inC, inD, c, d, secondClock, j);
+    second.stepPlanned<Settled>(inC, inD, c, d, secondClock, j);
     previousC = c;
     previousD = d;
 

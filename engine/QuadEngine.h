@@ -76,6 +76,8 @@ private:
     void runSamples(float* left, float* right, int numSamples, const QuadParams& params);
     void runSamplesBaseline(float* left, float* right, int numSamples, const QuadParams& params);
     void runSamplesWide(float* left, float* right, int numSamples, const QuadParams& params);
+    bool smoothersSettled() const;
+    template <bool Settled>
     void runSample(float& left, float& right, const ClockPlan& firstClock, const ClockPlan& secondClock,
                    int j, bool inMix1, bool inMix2);
 

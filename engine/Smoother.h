@@ -27,6 +27,7 @@ struct Smoother
     }
 
     void snap() { value = target; }
+    bool settled() const { return value == target; }
 };
 
 } // namespace vrxt590

@@ -67,7 +67,11 @@ public:
     void planClock(int n, const double* vcoPhases, ClockPlan& plan);
     // Lets planClock() take four sines at a time with AVX2 and FMA (same bits as the library).
     void setWideSine(bool wide) { wideSine = wide; }
+    // `Settled`: every level smoother of the unit is at its target (see smoothersSettled()), so
+    // their steps, which would change nothing, are left out.
+    template <bool Settled = false>
     void stepPlanned(float in1, float in2, float& out1, float& out2, const ClockPlan& plan, int i);
+    bool smoothersSettled() const;
 
     // For the engine.
     float getOutputGain() const { return outputGain; }

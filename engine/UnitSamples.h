@@ -91,14 +91,28 @@ inline void Unit::planClock(int n, const double* vcoPhases, ClockPlan& plan)
     clockRatio = ratio;
 }
 
+inline bool Unit::smoothersSettled() const
+{
+    return channels[0].inputGain.settled() && channels[0].feedback.settled() &&
+           channels[1].inputGain.settled() && channels[1].feedback.settled() && outputLevel.settled();
+}
+
+template <bool Settled>
 inline void Unit::stepPlanned(float in1, float in2, float& out1, float& out2, const ClockPlan& plan, int i)
 {
-    for (auto& c : channels)
+    if (!Settled)
     {
-        c.inputGain.next();
-        c.feedback.next();
+        for (auto& c : channels)
+        {
+            c.inputGain.next();
+            c.feedback.next();
+        }
+        outputGain = outputLevel.next();
     }
-    outputGain = outputLevel.next();
+    else
+    {
+        outputGain = outputLevel.value;
+    }
 
     const float inputs[2] = {in1, in2};
     float x[2];
