@@ -77,12 +77,21 @@ int latencyFor(double sampleRate)
 
 namespace
 {
-// The difference of each pair of neighbouring rows, in float, as the blend would compute it.
-void makeRowSteps(const std::vector<float>& table, int taps, std::vector<float>& steps)
+// Each row followed by its difference to the next, in float, as the blend would compute it.
+void makeBlendTable(const std::vector<float>& table, int taps, std::vector<float>& blend)
 {
-    steps.assign(static_cast<size_t>(kConverterPhases) * taps, 0.0f);
-    for (size_t i = 0; i < steps.size(); ++i)
-        steps[i] = table[i + static_cast<size_t>(taps)] - table[i];
+    const size_t width = static_cast<size_t>(taps);
+    blend.assign(static_cast<size_t>(kConverterPhases) * 2 * width, 0.0f);
+    for (size_t r = 0; r < static_cast<size_t>(kConverterPhases); ++r)
+    {
+        const float* row = table.data() + r * width;
+        float* out = blend.data() + r * 2 * width;
+        for (size_t i = 0; i < width; ++i)
+        {
+            out[i] = row[i];
+            out[width + i] = row[width + i] - row[i];
+        }
+    }
 }
 } // namespace
 
@@ -99,8 +108,8 @@ void RateTables::design(double sampleRate, bool allowWideVectors)
     latency = latencyFor(sampleRate);
     designSincTable(inputTable, inputTaps, 2.0 * (kCutoffHz / sampleRate));
     designSincTable(outputTable, kOutputTaps, kOutputSincScale);
-    makeRowSteps(inputTable, inputTaps, inputSteps);
-    makeRowSteps(outputTable, kOutputTaps, outputSteps);
+    makeBlendTable(inputTable, inputTaps, inputBlendTable);
+    makeBlendTable(outputTable, kOutputTaps, outputBlendTable);
 }
 
 void ChannelConverter::clear()

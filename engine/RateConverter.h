@@ -55,11 +55,15 @@ public:
     {
         return outputTable.data() + static_cast<size_t>(row) * kOutputTaps;
     }
-    // Row r + 1 minus row r, so that blending two rows costs one multiply-add per tap.
-    const float* inputStep(int row) const { return inputSteps.data() + static_cast<size_t>(row) * inputTaps; }
-    const float* outputStep(int row) const
+    // Row r followed by its step (row r + 1 minus row r), so that blending two rows costs one
+    // multiply-add per tap and reads one contiguous run.
+    const float* inputBlend(int row) const
     {
-        return outputSteps.data() + static_cast<size_t>(row) * kOutputTaps;
+        return inputBlendTable.data() + static_cast<size_t>(row) * 2 * inputTaps;
+    }
+    const float* outputBlend(int row) const
+    {
+        return outputBlendTable.data() + static_cast<size_t>(row) * 2 * kOutputTaps;
     }
     const std::vector<float>& getInputTable() const { return inputTable; }
     const std::vector<float>& getOutputTable() const { return outputTable; }
@@ -70,8 +74,8 @@ private:
     bool wideVectors = false;
     std::vector<float> inputTable;
     std::vector<float> outputTable;
-    std::vector<float> inputSteps;
-    std::vector<float> outputSteps;
+    std::vector<float> inputBlendTable;
+    std::vector<float> outputBlendTable;
 };
 
 // One channel's pair of converters: host rate -> internal clock and back.

@@ -184,8 +184,9 @@ inline float ChannelConverter::convertIn(const RateTables& tables, double t) con
 {
     const int taps = tables.getInputTaps();
     const ConverterPhase p = ConverterPhase::input(t);
-    return converterdetail::blendDot(tables.usesWideVectors(), tables.inputRow(p.row),
-                                     tables.inputStep(p.row), p.fraction, inputWindow(p.whole, taps), taps);
+    return converterdetail::blendDot(tables.usesWideVectors(), tables.inputBlend(p.row),
+                                     tables.inputBlend(p.row) + taps, p.fraction, inputWindow(p.whole, taps),
+                                     taps);
 }
 
 inline void ChannelConverter::convertInPair(const RateTables& tables, const ConverterPhase& p,
@@ -193,9 +194,9 @@ inline void ChannelConverter::convertInPair(const RateTables& tables, const Conv
                                             float& out1, float& out2)
 {
     const int taps = tables.getInputTaps();
-    converterdetail::blendDotPair(tables.usesWideVectors(), tables.inputRow(p.row), tables.inputStep(p.row),
-                                  p.fraction, first.inputWindow(p.whole, taps),
-                                  second.inputWindow(p.whole, taps), taps, out1, out2);
+    converterdetail::blendDotPair(
+        tables.usesWideVectors(), tables.inputBlend(p.row), tables.inputBlend(p.row) + taps, p.fraction,
+        first.inputWindow(p.whole, taps), second.inputWindow(p.whole, taps), taps, out1, out2);
 }
 
 inline void ChannelConverter::convertInPair(const RateTables& tables, double t, const ChannelConverter& first,
@@ -207,17 +208,18 @@ inline void ChannelConverter::convertInPair(const RateTables& tables, double t, 
 inline float ChannelConverter::convertOut(const RateTables& tables, double a) const
 {
     const ConverterPhase p = ConverterPhase::output(a);
-    return converterdetail::blendDot(tables.usesWideVectors(), tables.outputRow(p.row),
-                                     tables.outputStep(p.row), p.fraction, outputWindow(), kOutputTaps);
+    return converterdetail::blendDot(tables.usesWideVectors(), tables.outputBlend(p.row),
+                                     tables.outputBlend(p.row) + kOutputTaps, p.fraction, outputWindow(),
+                                     kOutputTaps);
 }
 
 inline void ChannelConverter::convertOutPair(const RateTables& tables, const ConverterPhase& p,
                                              const ChannelConverter& first, const ChannelConverter& second,
                                              float& out1, float& out2)
 {
-    converterdetail::blendDotPair(tables.usesWideVectors(), tables.outputRow(p.row), tables.outputStep(p.row),
-                                  p.fraction, first.outputWindow(), second.outputWindow(), kOutputTaps, out1,
-                                  out2);
+    converterdetail::blendDotPair(tables.usesWideVectors(), tables.outputBlend(p.row),
+                                  tables.outputBlend(p.row) + kOutputTaps, p.fraction, first.outputWindow(),
+                                  second.outputWindow(), kOutputTaps, out1, out2);
 }
 
 inline void ChannelConverter::convertOutPair(const RateTables& tables, double a,
