@@ -100,9 +100,11 @@ void RateTables::design(double sampleRate, bool allowWideVectors)
 #if VRX_CPU_CHECKS
     __builtin_cpu_init();
     wideVectors = allowWideVectors && __builtin_cpu_supports("avx");
+    lanePermutes = wideVectors && __builtin_cpu_supports("avx2");
 #else
     (void) allowWideVectors;
     wideVectors = false;
+    lanePermutes = false;
 #endif
     inputTaps = inputTapsFor(sampleRate);
     latency = latencyFor(sampleRate);
@@ -118,6 +120,7 @@ void ChannelConverter::clear()
     std::fill(std::begin(outputHistory), std::end(outputHistory), 0.0f);
     inputCount = 0;
     outputCount = 0;
+    newestOutput = 0.0f;
 }
 
 } // namespace vrxt590

@@ -47,6 +47,8 @@ public:
     // are the same bits either way).
     void design(double sampleRate, bool allowWideVectors = true);
     bool usesWideVectors() const { return wideVectors; }
+    // AVX2 as well: the newest sample of a window can then come from a register (same bits).
+    bool usesLanePermutes() const { return lanePermutes; }
 
     int getInputTaps() const { return inputTaps; }
     int getLatency() const { return latency; }
@@ -72,6 +74,7 @@ private:
     int inputTaps = 24;
     int latency = 0;
     bool wideVectors = false;
+    bool lanePermutes = false;
     std::vector<float> inputTable;
     std::vector<float> outputTable;
     std::vector<float> inputBlendTable;
@@ -100,6 +103,7 @@ public:
         const uint32_t j = outputCount & (kOutputHistoryLength - 1);
         outputHistory[j] = y;
         outputHistory[j + kOutputHistoryLength] = y;
+        newestOutput = y;
     }
     // Host-rate output at fraction `a` (0 <= a < 1) of an internal period after the newest output.
     float convertOut(const RateTables& tables, double a) const;
@@ -135,6 +139,7 @@ private:
     alignas(32) float outputHistory[2 * kOutputHistoryLength] = {};
     uint32_t inputCount = 0;
     uint32_t outputCount = 0;
+    float newestOutput = 0.0f;
 };
 
 } // namespace vrxt590

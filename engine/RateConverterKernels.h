@@ -72,6 +72,44 @@ __attribute__((target("avx"))) inline int dotPairAvx(const float* row, const flo
 }
 #endif
 
+#if VRX_CONVERTER_AVX
+// Eight taps of both sums: the blended coefficients times `xv` and `yv`.
+__attribute__((target("avx"))) inline void accumulateBlend(const float* row, const float* step, __m256 gv,
+                                                           int i, __m256 xv, __m256 yv, __m256& sx,
+                                                           __m256& sy)
+{
+    const __m256 c = _mm256_add_ps(_mm256_loadu_ps(row + i), _mm256_mul_ps(_mm256_loadu_ps(step + i), gv));
+    sx = _mm256_add_ps(sx, _mm256_mul_ps(c, xv));
+    sy = _mm256_add_ps(sy, _mm256_mul_ps(c, yv));
+}
+
+// The same, for windows that end with each channel's newest sample, given here as `xn` and `yn`
+// (n a multiple of eight, at least 16). That sample was stored a moment ago: reading it back
+// inside a wide load would wait for the store to complete, so the last eight taps are built from
+// the seven samples before it, moved up one lane, and the register.
+__attribute__((target("avx,avx2"))) inline void dotPairAvxNewest(const float* row, const float* step, float g,
+                                                                 const float* x, const float* y, int n,
+                                                                 float xn, float yn, float& sumX, float& sumY)
+{
+    const __m256 gv = _mm256_set1_ps(g);
+    __m256 sx = _mm256_setzero_ps();
+    __m256 sy = _mm256_setzero_ps();
+    const int last = n - kLanes;
+    for (int i = 0; i < last; i += kLanes)
+        accumulateBlend(row, step, gv, i, _mm256_loadu_ps(x + i), _mm256_loadu_ps(y + i), sx, sy);
+    const __m256i up = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7);
+    const __m256 xl = _mm256_permutevar8x32_ps(_mm256_loadu_ps(x + last - 1), up);
+    const __m256 yl = _mm256_permutevar8x32_ps(_mm256_loadu_ps(y + last - 1), up);
+    accumulateBlend(row, step, gv, last, _mm256_blend_ps(xl, _mm256_set1_ps(xn), 0x80),
+                    _mm256_blend_ps(yl, _mm256_set1_ps(yn), 0x80), sx, sy);
+    __m256 h = _mm256_hadd_ps(sx, sy);
+    h = _mm256_hadd_ps(h, h);
+    const __m128 s = _mm_add_ps(_mm256_castps256_ps128(h), _mm256_extractf128_ps(h, 1));
+    sumX = _mm_cvtss_f32(s);
+    sumY = _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(1, 1, 1, 1)));
+}
+#endif
+
 #if VRX_CONVERTER_SSE
 inline __m128 blendRow(const float* row, const float* step, __m128 g, int i)
 {
@@ -152,6 +190,21 @@ inline void blendDotPair(bool wide, const float* row, const float* step, float g
     outY = sumY;
 }
 
+// blendDotPair for windows ending with the newest samples `xn` and `yn`.
+inline void blendDotPairNewest(const RateTables& tables, const float* row, const float* step, float g,
+                               const float* x, const float* y, int n, float xn, float yn, float& outX,
+                               float& outY)
+{
+#if VRX_CONVERTER_AVX
+    if (tables.usesLanePermutes() && n % kLanes == 0 && n >= 2 * kLanes)
+    {
+        dotPairAvxNewest(row, step, g, x, y, n, xn, yn, outX, outY);
+        return;
+    }
+#endif
+    blendDotPair(tables.usesWideVectors(), row, step, g, x, y, n, outX, outY);
+}
+
 inline float blendDot(bool wide, const float* row, const float* step, float g, const float* x, int n)
 {
     float sum = 0.0f;
@@ -194,9 +247,10 @@ inline void ChannelConverter::convertInPair(const RateTables& tables, const Conv
                                             float& out1, float& out2)
 {
     const int taps = tables.getInputTaps();
-    converterdetail::blendDotPair(
-        tables.usesWideVectors(), tables.inputBlend(p.row), tables.inputBlend(p.row) + taps, p.fraction,
-        first.inputWindow(p.whole, taps), second.inputWindow(p.whole, taps), taps, out1, out2);
+    const float* row = tables.inputBlend(p.row);
+    converterdetail::blendDotPair(tables.usesWideVectors(), row, row + taps, p.fraction,
+                                  first.inputWindow(p.whole, taps), second.inputWindow(p.whole, taps), taps,
+                                  out1, out2);
 }
 
 inline void ChannelConverter::convertInPair(const RateTables& tables, double t, const ChannelConverter& first,
@@ -217,9 +271,10 @@ inline void ChannelConverter::convertOutPair(const RateTables& tables, const Con
                                              const ChannelConverter& first, const ChannelConverter& second,
                                              float& out1, float& out2)
 {
-    converterdetail::blendDotPair(tables.usesWideVectors(), tables.outputBlend(p.row),
-                                  tables.outputBlend(p.row) + kOutputTaps, p.fraction, first.outputWindow(),
-                                  second.outputWindow(), kOutputTaps, out1, out2);
+    const float* row = tables.outputBlend(p.row);
+    converterdetail::blendDotPairNewest(tables, row, row + kOutputTaps, p.fraction, first.outputWindow(),
+                                        second.outputWindow(), kOutputTaps, first.newestOutput,
+                                        second.newestOutput, out1, out2);
 }
 
 inline void ChannelConverter::convertOutPair(const RateTables& tables, double a,
