@@ -67,6 +67,13 @@ public:
     {
         return outputBlendTable.data() + static_cast<size_t>(row) * 2 * kOutputTaps;
     }
+    // Bytes held by all four tables.
+    size_t getBytes() const
+    {
+        return (inputTable.capacity() + outputTable.capacity() + inputBlendTable.capacity() +
+                outputBlendTable.capacity()) *
+               sizeof(float);
+    }
     const std::vector<float>& getInputTable() const { return inputTable; }
     const std::vector<float>& getOutputTable() const { return outputTable; }
 

@@ -150,7 +150,7 @@ void BM_MemoryPerInstance(benchmark::State& state)
     {
         const RateTables& t = engine->getUnit(u).getRateTables();
         bytes += 2.0 * kMemoryLength * sizeof(float);
-        bytes += (t.getInputTable().capacity() + t.getOutputTable().capacity()) * sizeof(float);
+        bytes += static_cast<double>(t.getBytes());
     }
     state.counters["bytes"] = bytes;
     state.counters["MB"] = bytes / 1.0e6;
