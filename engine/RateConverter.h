@@ -52,7 +52,10 @@ public:
 
     int getInputTaps() const { return inputTaps; }
     int getLatency() const { return latency; }
-    const float* inputRow(int row) const { return inputTable.data() + static_cast<size_t>(row) * inputTaps; }
+    const float* inputRow(int row) const
+    {
+        return inputTable.data() + static_cast<size_t>(row) * static_cast<size_t>(inputTaps);
+    }
     const float* outputRow(int row) const
     {
         return outputTable.data() + static_cast<size_t>(row) * kOutputTaps;
@@ -61,7 +64,7 @@ public:
     // multiply-add per tap and reads one contiguous run.
     const float* inputBlend(int row) const
     {
-        return inputBlendTable.data() + static_cast<size_t>(row) * 2 * inputTaps;
+        return inputBlendTable.data() + static_cast<size_t>(row) * 2 * static_cast<size_t>(inputTaps);
     }
     const float* outputBlend(int row) const
     {
