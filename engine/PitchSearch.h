@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineConstants.h"
+#include "engine/LaneSums.h"
 #include "engine/MemoryRead.h"
 
 #include <cmath>
@@ -30,12 +31,7 @@ namespace splicedetail
 // read per even offset covers the whole search: 1200 + 254 samples, every second one.
 constexpr int kSpan = kSpliceLagMax + 2 * (kSplicePoints - 1);
 constexpr int kEvenPoints = kSpan / 2 + 1;
-constexpr int kLanes = 8;
-
-inline float reduceLanes(const float* acc)
-{
-    return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
-}
+using lanes::kLanes;
 
 #if VRX_SEARCH_AVX
 // The same eight lanes as below in one register.
@@ -50,12 +46,7 @@ __attribute__((target("avx"))) inline void correlateAvx(const float* current, co
         p = _mm256_add_ps(p, _mm256_mul_ps(_mm256_loadu_ps(current + i), c));
         e = _mm256_add_ps(e, _mm256_mul_ps(c, c));
     }
-    float accP[kLanes];
-    float accE[kLanes];
-    _mm256_storeu_ps(accP, p);
-    _mm256_storeu_ps(accE, e);
-    product = reduceLanes(accP);
-    energy = reduceLanes(accE);
+    lanes::reducePair(p, e, product, energy);
 }
 
 // Four candidates side by side: the same sums in the same order per candidate, but four chains
@@ -79,12 +70,7 @@ correlateFourAvx(const float* current, const float* const* candidates, float* pr
     }
     for (int k = 0; k < 4; ++k)
     {
-        // Lanes summed as reduceLanes does, product and energy together (each add is commutative).
-        __m256 h = _mm256_hadd_ps(p[k], e[k]);
-        h = _mm256_hadd_ps(h, h);
-        const __m128 s = _mm_add_ps(_mm256_castps256_ps128(h), _mm256_extractf128_ps(h, 1));
-        product[k] = _mm_cvtss_f32(s);
-        energy[k] = _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(1, 1, 1, 1)));
+        lanes::reducePair(p[k], e[k], product[k], energy[k]);
     }
 }
 #endif
@@ -122,8 +108,8 @@ inline void correlate(const float* current, const float* candidate, float& produ
         }
     }
 #endif
-    product = reduceLanes(accP);
-    energy = reduceLanes(accE);
+    product = lanes::reduce(accP);
+    energy = lanes::reduce(accE);
 }
 
 // Interpolated reads at origin, origin + 2, ...: all share one fraction, so where the span does

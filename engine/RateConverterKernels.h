@@ -2,6 +2,7 @@
 
 // The converters' dot products, inline so that the engine's sample loop can be compiled as a
 // whole for each instruction set it runs on.
+#include "engine/LaneSums.h"
 #include "engine/RateConverter.h"
 
 #include <algorithm>
@@ -28,17 +29,13 @@ namespace vrxt590
 namespace converterdetail
 {
 
-constexpr int kLanes = 8;
+using lanes::kLanes;
 
 // The converters' dot products blend two adjacent phase rows per tap (row + step x fraction) and
 // sum in eight partial sums, lane j taking taps j, j + 8, ..., added up at the end as
 // ((0 + 1) + (2 + 3)) + ((4 + 5) + (6 + 7)). The plain loops, the SSE and the AVX versions keep
 // exactly those lanes and that order, so every path gives the same bits; the vector versions
 // exist because compilers turn the plain loop into shuffle-heavy code.
-inline float reduceLanes(const float* acc)
-{
-    return ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
-}
 
 inline float blendTap(const float* row, const float* step, float g, int i)
 {
@@ -62,12 +59,7 @@ __attribute__((target("avx"))) inline int dotPairAvx(const float* row, const flo
         sx = _mm256_add_ps(sx, _mm256_mul_ps(c, _mm256_loadu_ps(x + i)));
         sy = _mm256_add_ps(sy, _mm256_mul_ps(c, _mm256_loadu_ps(y + i)));
     }
-    // Pairs, then quads, of both sums in the order of reduceLanes (each add is commutative).
-    __m256 h = _mm256_hadd_ps(sx, sy); // x01 x23 y01 y23 | x45 x67 y45 y67
-    h = _mm256_hadd_ps(h, h);          // x0123 y0123 . . | x4567 y4567 . .
-    const __m128 s = _mm_add_ps(_mm256_castps256_ps128(h), _mm256_extractf128_ps(h, 1));
-    sumX = _mm_cvtss_f32(s);
-    sumY = _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(1, 1, 1, 1)));
+    lanes::reducePair(sx, sy, sumX, sumY);
     return i;
 }
 #endif
@@ -102,11 +94,7 @@ __attribute__((target("avx,avx2"))) inline void dotPairAvxNewest(const float* ro
     const __m256 yl = _mm256_permutevar8x32_ps(_mm256_loadu_ps(y + last - 1), up);
     accumulateBlend(row, step, gv, last, _mm256_blend_ps(xl, _mm256_set1_ps(xn), 0x80),
                     _mm256_blend_ps(yl, _mm256_set1_ps(yn), 0x80), sx, sy);
-    __m256 h = _mm256_hadd_ps(sx, sy);
-    h = _mm256_hadd_ps(h, h);
-    const __m128 s = _mm_add_ps(_mm256_castps256_ps128(h), _mm256_extractf128_ps(h, 1));
-    sumX = _mm_cvtss_f32(s);
-    sumY = _mm_cvtss_f32(_mm_shuffle_ps(s, s, _MM_SHUFFLE(1, 1, 1, 1)));
+    lanes::reducePair(sx, sy, sumX, sumY);
 }
 #endif
 
@@ -116,7 +104,7 @@ inline __m128 blendRow(const float* row, const float* step, __m128 g, int i)
     return _mm_add_ps(_mm_loadu_ps(row + i), _mm_mul_ps(_mm_loadu_ps(step + i), g));
 }
 
-// reduceLanes of lanes 0-3 in `lo` and 4-7 in `hi`, without leaving the registers.
+// lanes::reduce() of lanes 0-3 in `lo` and 4-7 in `hi`, without leaving the registers.
 inline float reduceLanes(__m128 lo, __m128 hi)
 {
     const __m128 even = _mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0));
@@ -168,8 +156,8 @@ inline int dotPair(bool wide, const float* row, const float* step, float g, cons
             accY[j] += c * y[i + j];
         }
     }
-    sumX = reduceLanes(accX);
-    sumY = reduceLanes(accY);
+    sumX = lanes::reduce(accX);
+    sumY = lanes::reduce(accY);
 #endif
     return i;
 }
