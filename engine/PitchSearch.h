@@ -69,9 +69,7 @@ correlateFourAvx(const float* current, const float* const* candidates, float* pr
         }
     }
     for (int k = 0; k < 4; ++k)
-    {
         lanes::reducePair(p[k], e[k], product[k], energy[k]);
-    }
 }
 #endif
 

@@ -43,28 +43,6 @@ inline float blendTap(const float* row, const float* step, float g, int i)
 }
 
 #if VRX_CONVERTER_AVX
-// Both sums at once: `x` and `y` may be the same window.
-__attribute__((target("avx"))) inline int dotPairAvx(const float* row, const float* step, float g,
-                                                     const float* x, const float* y, int n, float& sumX,
-                                                     float& sumY)
-{
-    const __m256 gv = _mm256_set1_ps(g);
-    __m256 sx = _mm256_setzero_ps();
-    __m256 sy = _mm256_setzero_ps();
-    int i = 0;
-    for (; i + kLanes <= n; i += kLanes)
-    {
-        const __m256 c =
-            _mm256_add_ps(_mm256_loadu_ps(row + i), _mm256_mul_ps(_mm256_loadu_ps(step + i), gv));
-        sx = _mm256_add_ps(sx, _mm256_mul_ps(c, _mm256_loadu_ps(x + i)));
-        sy = _mm256_add_ps(sy, _mm256_mul_ps(c, _mm256_loadu_ps(y + i)));
-    }
-    lanes::reducePair(sx, sy, sumX, sumY);
-    return i;
-}
-#endif
-
-#if VRX_CONVERTER_AVX
 // Eight taps of both sums: the blended coefficients times `xv` and `yv`.
 __attribute__((target("avx"))) inline void accumulateBlend(const float* row, const float* step, __m256 gv,
                                                            int i, __m256 xv, __m256 yv, __m256& sx,
@@ -75,7 +53,22 @@ __attribute__((target("avx"))) inline void accumulateBlend(const float* row, con
     sy = _mm256_add_ps(sy, _mm256_mul_ps(c, yv));
 }
 
-// The same, for windows that end with each channel's newest sample, given here as `xn` and `yn`
+// Both sums at once: `x` and `y` may be the same window.
+__attribute__((target("avx"))) inline int dotPairAvx(const float* row, const float* step, float g,
+                                                     const float* x, const float* y, int n, float& sumX,
+                                                     float& sumY)
+{
+    const __m256 gv = _mm256_set1_ps(g);
+    __m256 sx = _mm256_setzero_ps();
+    __m256 sy = _mm256_setzero_ps();
+    int i = 0;
+    for (; i + kLanes <= n; i += kLanes)
+        accumulateBlend(row, step, gv, i, _mm256_loadu_ps(x + i), _mm256_loadu_ps(y + i), sx, sy);
+    lanes::reducePair(sx, sy, sumX, sumY);
+    return i;
+}
+
+// dotPairAvx for windows that end with each channel's newest sample, given here as `xn` and `yn`
 // (n a multiple of eight, at least 16). That sample was stored a moment ago: reading it back
 // inside a wide load would wait for the store to complete, so the last eight taps are built from
 // the seven samples before it, moved up one lane, and the register.

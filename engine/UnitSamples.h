@@ -134,7 +134,7 @@ inline void Unit::stepPlanned(float in1, float in2, float& out1, float& out2, co
     if (ticks > 0)
     {
         produceInternalSample(plan.firstTick[i]);
-        // More than one only below 40 kHz host rates.
+        // More than one only at host rates below 44 kHz (the VCO can push the clock 10 % up).
         double accumulator = plan.accumulator[i] - 1.0;
         for (int k = 1; k < ticks; ++k)
         {

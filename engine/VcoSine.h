@@ -1,9 +1,5 @@
 #pragma once
 
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #define VRX_SINE_WIDE 1
@@ -20,8 +16,9 @@ constexpr float kVcoTwoPi = 6.2831855f;
 // The VCO's sine, four at a time, for the wide instruction set. It evaluates, in double with
 // fused multiply-adds, the same quarter-turn reduction and polynomials as the C library's
 // single-precision sine does on processors with FMA, so it returns the library's bits for every
-// argument the VCO produces (0 <= y < 2 pi; a test checks them all). The baseline loop calls
-// the library itself.
+// argument the VCO produces (0 <= y < 2 pi: every one of them was compared once, and a test keeps
+// a sample of them and every float near the method's edges). The baseline loop calls the
+// library itself.
 namespace sinedetail
 {
 // Quarter-turn reduction: n = nearest integer to y / (pi / 2), computed from y x 2^24 / (pi / 2).
