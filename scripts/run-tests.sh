@@ -5,8 +5,12 @@
 # they run on a virtual X server with a small window manager.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-# The prebuilt validators live beside the project, never inside it.
-tools="$(cd "$root/.." && pwd)/shared/tools"
+# The prebuilt validators live beside the project, never inside it; a checkout kept elsewhere
+# names their folder in VRX_VALIDATOR_DIR. Checked first, so a missing tool fails in seconds.
+tools="${VRX_VALIDATOR_DIR:-$(cd "$root/.." && pwd)/shared/tools}"
+for tool in vst3-validator pluginval; do
+    [[ -x "$tools/$tool" ]] || { echo "no $tool in $tools (set VRX_VALIDATOR_DIR to its folder)" >&2; exit 1; }
+done
 "$root/scripts/install-deps.sh"
 
 stamp() { echo "[$(date +%T)] $*"; }
