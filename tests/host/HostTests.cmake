@@ -10,4 +10,4 @@ target_compile_definitions(host_tests PRIVATE
 target_include_directories(host_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
 target_link_libraries(host_tests PRIVATE GTest::gtest juce_vst3_headers $<TARGET_NAME_IF_EXISTS:vrxt590_programs>)
 add_dependencies(host_tests VRXT590_VST3)
-gtest_discover_tests(host_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
+vrx_discover_tests(host_tests host TIMEOUT 900 RUN_SERIAL TRUE)

@@ -34,7 +34,7 @@ int pixelsOf(const juce::Image& image, juce::Colour colour, int tolerance = 2)
 }
 } // namespace
 
-TEST_F(ProcessorTest, EditorSizeFollowsTheRecordedWidth)
+TEST_F(EditorTest, EditorSizeFollowsTheRecordedWidth)
 {
     const struct
     {
@@ -52,7 +52,7 @@ TEST_F(ProcessorTest, EditorSizeFollowsTheRecordedWidth)
     }
 }
 
-TEST_F(ProcessorTest, EditorResizeIsRecordedAndConstrained)
+TEST_F(EditorTest, EditorResizeIsRecordedAndConstrained)
 {
     {
         VRXT590AudioProcessorEditor editor(*processor);
@@ -72,7 +72,7 @@ TEST_F(ProcessorTest, EditorResizeIsRecordedAndConstrained)
     EXPECT_EQ(again.getHeight(), 329);
 }
 
-TEST_F(ProcessorTest, MenuItemSizesCountSevenSegmentCells)
+TEST_F(EditorTest, MenuItemSizesCountSevenSegmentCells)
 {
     LAF laf;
     const struct
@@ -97,7 +97,7 @@ TEST_F(ProcessorTest, MenuItemSizesCountSevenSegmentCells)
     EXPECT_EQ(laf.findColour(juce::PopupMenu::backgroundColourId), juce::Colour(0xff140303));
 }
 
-TEST_F(ProcessorTest, MenuItemsDrawInSevenSegmentText)
+TEST_F(EditorTest, MenuItemsDrawInSevenSegmentText)
 {
     LAF laf;
     const auto dimmed = vrxs70::seg::kOn.withBrightness(vrxs70::seg::kOn.getBrightness() * 0.85f);
@@ -123,7 +123,7 @@ TEST_F(ProcessorTest, MenuItemsDrawInSevenSegmentText)
     EXPECT_EQ(pixelsOf(separator, juce::Colours::black, 0), 60 * 8) << "a separator draws nothing";
 }
 
-TEST_F(ProcessorTest, ResizeGripShowsGrooves)
+TEST_F(EditorTest, ResizeGripShowsGrooves)
 {
     LAF laf;
     juce::Image image(juce::Image::RGB, 16, 16, true);

@@ -13,7 +13,7 @@ if(VRX_PLUGIN_TEST_SOURCES)
     target_compile_definitions(plugin_tests PRIVATE
         VRX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VRX_BINARY_DIR="${CMAKE_BINARY_DIR}")
     # Some of these tests open windows and photograph the shared virtual screen: one at a time.
-    gtest_discover_tests(plugin_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600 RESOURCE_LOCK x-display)
+    vrx_discover_tests(plugin_tests unit TIMEOUT 600 RESOURCE_LOCK x-display)
 endif()
 # The README's lock-in demonstration runs inside the plug-in tests.
 if(TARGET plugin_tests AND TARGET vrx_lockin_demo)
