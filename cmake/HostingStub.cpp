@@ -1,0 +1,1 @@
+// Anchor source: the library is the framework modules it links.
