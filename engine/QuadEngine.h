@@ -31,7 +31,7 @@ enum Routing
 enum class InstructionSet
 {
     kBaseline, // any x86-64
-    kWide      // AVX2, FMA (not used: no contraction), BMI1/2, SSE4.2
+    kWide      // AVX2, FMA (only in the VCO's sine, written out; nothing is contracted), BMI1/2, SSE4.2
 };
 
 // Two units under one of four routings, with the ping loop, power and quad/dual crossfades.
