@@ -24,7 +24,7 @@ juce_add_plugin(VRXT590
     COMPANY_EMAIL ""
     PLUGIN_MANUFACTURER_CODE Trnw
     PLUGIN_CODE Vt59
-    VERSION 1.1.3
+    VERSION ${PROJECT_VERSION}
     FORMATS VST3 LV2
     LV2URI "${VRX_LV2_URI}"
     IS_SYNTH FALSE
@@ -45,10 +45,8 @@ list(FILTER VRX_PLUGIN_SOURCES EXCLUDE REGEX "FactoryPresets\\.cpp$")
 target_sources(VRXT590 PRIVATE ${VRX_PLUGIN_SOURCES})
 target_include_directories(VRXT590 PUBLIC "${PROJECT_SOURCE_DIR}")
 
-if(EXISTS "${PROJECT_SOURCE_DIR}/resources/CMakeLists.txt")
-    add_subdirectory("${PROJECT_SOURCE_DIR}/resources" "${CMAKE_BINARY_DIR}/resources")
-    target_link_libraries(VRXT590 PRIVATE VRXT590Resources)
-endif()
+add_subdirectory("${PROJECT_SOURCE_DIR}/resources" "${CMAKE_BINARY_DIR}/resources")
+target_link_libraries(VRXT590 PRIVATE VRXT590Resources)
 
 target_compile_definitions(VRXT590
     PUBLIC
@@ -74,7 +72,7 @@ target_link_libraries(VRXT590
     PUBLIC
         vrxt590_engine
         vrxs70_keypad
-        $<TARGET_NAME_IF_EXISTS:vrxt590_programs>
+        vrxt590_programs
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 
@@ -82,12 +80,8 @@ target_link_libraries(VRXT590
 # (or builds of different versions) into one process without their copies of the framework and of
 # this code binding to each other. Hidden visibility covers this project's code; the version
 # scripts also hide the standard library's template instances, which keep default visibility.
-foreach(vrx_lib vrxt590_engine vrxs70_keypad vrxt590_programs VRXT590Resources)
-    if(TARGET ${vrx_lib})
-        set_target_properties(${vrx_lib} PROPERTIES
-            C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-    endif()
-endforeach()
+set_target_properties(vrxt590_engine vrxs70_keypad vrxt590_programs VRXT590Resources PROPERTIES
+    C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 foreach(vrx_format VST3 LV2)
     string(TOLOWER ${vrx_format} vrx_map)
     set(vrx_map "${CMAKE_CURRENT_LIST_DIR}/exports/${vrx_map}.map")
