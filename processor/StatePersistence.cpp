@@ -256,14 +256,17 @@ void VRXT590AudioProcessor::setStateInformation(const void* data, int sizeInByte
         {
             const auto s = kTree.getChild(j);
             auto& store = keypad.stores[j];
+            // A value that is missing or not a number reads as an empty memory's.
+            using vrxt590::kDefaultDelayMs, vrxt590::kDefaultPitch, vrxt590::kDelayMaxMs;
+            using vrxt590::kPitchMax, vrxt590::kPitchMin;
             store.delay[0] =
-                memoryValue(s.getProperty(kDelayFirst, 0.0), 0.0, 0.0, vrxs70::Keypad::kMaxDelayMs);
+                memoryValue(s.getProperty(kDelayFirst, kDefaultDelayMs), kDefaultDelayMs, 0.0, kDelayMaxMs);
             store.delay[1] =
-                memoryValue(s.getProperty(kDelaySecond, 0.0), 0.0, 0.0, vrxs70::Keypad::kMaxDelayMs);
-            store.pitch[0] = memoryValue(s.getProperty(kPitchFirst, 1.0), 1.0, vrxs70::Keypad::kMinPitch,
-                                         vrxs70::Keypad::kMaxPitch);
-            store.pitch[1] = memoryValue(s.getProperty(kPitchSecond, 1.0), 1.0, vrxs70::Keypad::kMinPitch,
-                                         vrxs70::Keypad::kMaxPitch);
+                memoryValue(s.getProperty(kDelaySecond, kDefaultDelayMs), kDefaultDelayMs, 0.0, kDelayMaxMs);
+            store.pitch[0] =
+                memoryValue(s.getProperty(kPitchFirst, kDefaultPitch), kDefaultPitch, kPitchMin, kPitchMax);
+            store.pitch[1] =
+                memoryValue(s.getProperty(kPitchSecond, kDefaultPitch), kDefaultPitch, kPitchMin, kPitchMax);
         }
     }
 }

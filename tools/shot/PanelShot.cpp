@@ -1,5 +1,7 @@
 // Takes the README's picture of the panel: loads the VST3 bundle as a host does, opens its editor
 // at the default size on the current X display, grabs the screen and keeps the editor's area.
+#include "tools/hosting/Vst3Bundle.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <iostream>
@@ -38,17 +40,15 @@ int main(int argc, char** argv)
         return 2;
     }
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile(found, juce::String::fromUTF8(argv[1]));
-    juce::String error;
-    auto plugin =
-        found.isEmpty() ? nullptr : format.createInstanceFromDescription(*found[0], kRate, kBlock, error);
-    if (plugin == nullptr)
+    auto loaded = vrxhost::loadVst3Bundle(
+        juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(argv[1])), kRate,
+        kBlock);
+    if (loaded.plugin == nullptr)
     {
-        std::cerr << "cannot load " << argv[1] << ": " << error << "\n";
+        std::cerr << loaded.error << "\n";
         return 1;
     }
+    auto& plugin = loaded.plugin;
     plugin->setCurrentProgram(kShownProgram);
     plugin->prepareToPlay(kRate, kBlock);
     // A little sound so the input lamps have something to show.
