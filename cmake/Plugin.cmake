@@ -17,6 +17,13 @@ if(TARGET juce::juce_lv2_helper AND NOT TARGET juce_lv2_helper)
     set_target_properties(juce_lv2_helper PROPERTIES IMPORTED_LOCATION "${vrx_lv2_helper}")
 endif()
 
+# LV2 is built for Linux only.
+if(WIN32)
+    set(VRX_PLUGIN_FORMATS VST3)
+else()
+    set(VRX_PLUGIN_FORMATS VST3 LV2)
+endif()
+
 juce_add_plugin(VRXT590
     PRODUCT_NAME "VRX T590"
     COMPANY_NAME "Tarnwhistle"
@@ -25,7 +32,7 @@ juce_add_plugin(VRXT590
     PLUGIN_MANUFACTURER_CODE Trnw
     PLUGIN_CODE Vt59
     VERSION ${PROJECT_VERSION}
-    FORMATS VST3 LV2
+    FORMATS ${VRX_PLUGIN_FORMATS}
     LV2URI "${VRX_LV2_URI}"
     IS_SYNTH FALSE
     NEEDS_MIDI_INPUT FALSE
@@ -35,7 +42,9 @@ juce_add_plugin(VRXT590
     VST3_CATEGORIES Fx Delay
     COPY_PLUGIN_AFTER_BUILD FALSE)
 include("${CMAKE_CURRENT_LIST_DIR}/PatchedVst3Wrapper.cmake")
-include("${CMAKE_CURRENT_LIST_DIR}/PatchedLv2Client.cmake")
+if(TARGET VRXT590_LV2)
+    include("${CMAKE_CURRENT_LIST_DIR}/PatchedLv2Client.cmake")
+endif()
 
 file(GLOB VRX_PLUGIN_SOURCES CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/processor/*.cpp"
@@ -69,6 +78,7 @@ target_compile_definitions(VRXT590
 target_link_libraries(VRXT590
     PRIVATE
         juce::juce_audio_processors
+        $<TARGET_NAME_IF_EXISTS:vrx_image_libs>
     PUBLIC
         vrxt590_engine
         vrxs70_keypad
@@ -82,7 +92,11 @@ target_link_libraries(VRXT590
 # scripts also hide the standard library's template instances, which keep default visibility.
 set_target_properties(vrxt590_engine vrxs70_keypad vrxt590_programs VRXT590Resources PROPERTIES
     C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-foreach(vrx_format VST3 LV2)
+# (A Windows module exports only what the framework marks for export.)
+if(WIN32)
+    set(VRX_PLUGIN_FORMATS)
+endif()
+foreach(vrx_format ${VRX_PLUGIN_FORMATS})
     string(TOLOWER ${vrx_format} vrx_map)
     set(vrx_map "${CMAKE_CURRENT_LIST_DIR}/exports/${vrx_map}.map")
     target_link_options(VRXT590_${vrx_format} PRIVATE "LINKER:--version-script=${vrx_map}")

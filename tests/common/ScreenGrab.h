@@ -4,6 +4,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#if JUCE_WINDOWS
+#include <windows.h>
+#endif
+
 namespace vrxtest
 {
 // A top-level window holding an editor, as a DAW's plug-in window does.
@@ -22,11 +26,52 @@ struct EditorWindow : juce::DocumentWindow
 // Grabs the screen of the virtual display into `file` and loads it back.
 inline juce::Image grabScreen(const juce::File& file)
 {
+#if JUCE_WINDOWS
+    // A Windows program copies the desktop's pixels through GDI (under Wine they come from the X
+    // server's screen).
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    juce::Image image(juce::Image::RGB, width, height, false);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const bool copied = bitmap != nullptr && SelectObject(memory, bitmap) != nullptr &&
+                        BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    if (copied)
+    {
+        GdiFlush();
+        const juce::Image::BitmapData out(image, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const auto* px = static_cast<const uint8_t*>(bits) + 4 * ((size_t) y * (size_t) width + (size_t) x);
+                out.setPixelColour(x, y, juce::Colour(px[2], px[1], px[0]));
+            }
+    }
+    if (bitmap != nullptr)
+        DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    if (!copied)
+        return {};
+    file.deleteFile();
+    if (auto stream = file.createOutputStream())
+        juce::PNGImageFormat().writeImageToStream(image, *stream);
+    return image;
+#else
     juce::ChildProcess grab;
     if (!grab.start(juce::StringArray{"import", "-window", "root", file.getFullPathName()}))
         return {};
     grab.waitForProcessToFinish(20000);
     return juce::ImageFileFormat::loadFrom(file);
+#endif
 }
 
 // Screenshots until `shows` accepts one or `timeoutMs` has passed, running the message loop with
