@@ -75,3 +75,8 @@ public:
         juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
     }
 };
+
+// Host tests that open the editor: run as editor tests, on a display.
+class EditorInHost : public HostTest
+{
+};

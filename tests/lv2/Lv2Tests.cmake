@@ -13,12 +13,20 @@ add_dependencies(lv2_tests VRXT590_VST3 VRXT590_LV2)
 # An empty home folder, so that the framework's default LV2 locations hold no installed copy.
 set(VRX_LV2_TEST_HOME "${CMAKE_CURRENT_BINARY_DIR}/lv2-home")
 file(MAKE_DIRECTORY "${VRX_LV2_TEST_HOME}")
-gtest_discover_tests(lv2_tests DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE ENVIRONMENT "HOME=${VRX_LV2_TEST_HOME}")
+vrx_discover_tests(lv2_tests host TIMEOUT 600 RUN_SERIAL TRUE ENVIRONMENT "HOME=${VRX_LV2_TEST_HOME}")
+
+# A tool missing on a developer's machine skips its check with a warning; in CI (CI=true) the
+# check must run, so a missing tool stops the configure.
+function(vrx_missing_test_tool what)
+    if("$ENV{CI}" STREQUAL "true")
+        message(FATAL_ERROR "${what} cannot run (CI=true)")
+    endif()
+    message(WARNING "${what} is skipped")
+endfunction()
 
 find_program(VRX_LV2LS lv2ls)
 if(VRX_LV2LS)
-    add_test(NAME lv2.lilv_checks
+    vrx_add_labelled_test(lv2.lilv_checks host
         COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/lv2/lilv-checks.sh"
             "${VRX_LV2_FOLDER}"
             "$<GENEX_EVAL:$<TARGET_PROPERTY:VRXT590_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
@@ -26,16 +34,16 @@ if(VRX_LV2LS)
             "${CMAKE_CURRENT_BINARY_DIR}/lv2-checks")
     set_tests_properties(lv2.lilv_checks PROPERTIES TIMEOUT 300)
 else()
-    message(WARNING "lv2ls not found (Debian package lilv-utils): the lilv checks are skipped")
+    vrx_missing_test_tool("lv2ls not found (Debian package lilv-utils): the lilv checks")
 endif()
 
 # Ardour's headless Lua session tool (Debian package ardour).
 find_program(VRX_ARDOUR_LUA NAMES ardour8-lua ardour7-lua)
 if(VRX_ARDOUR_LUA)
-    add_test(NAME lv2.ardour_lists_plugin
+    vrx_add_labelled_test(lv2.ardour_lists_plugin host
         COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/lv2/ardour-lists.sh" "${VRX_ARDOUR_LUA}" "${VRX_LV2_FOLDER}"
             "${CMAKE_CURRENT_BINARY_DIR}/lv2-ardour")
     set_tests_properties(lv2.ardour_lists_plugin PROPERTIES TIMEOUT 120)
 else()
-    message(WARNING "ardour7-lua not found (Debian package ardour): the Ardour listing check is skipped")
+    vrx_missing_test_tool("ardour7-lua not found (Debian package ardour): the Ardour listing check")
 endif()

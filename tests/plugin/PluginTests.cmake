@@ -1,8 +1,7 @@
 # Tests of the plug-in's own code, linked against the shared-code target.
 file(GLOB VRX_PLUGIN_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/plugin/*.cpp")
 if(VRX_TSAN)
-    # The ThreadSanitizer build is for the concurrency test; the allocation test's own global
-    # operator new would clash with the sanitizer's.
+    # The ThreadSanitizer build is for the concurrency test; the host-level one runs from host_tests.
     list(FILTER VRX_PLUGIN_TEST_SOURCES INCLUDE REGEX "/ConcurrencyTests\\.cpp$")
 endif()
 add_executable(plugin_tests ${VRX_PLUGIN_TEST_SOURCES})
@@ -13,4 +12,4 @@ target_include_directories(plugin_tests PRIVATE "${PROJECT_SOURCE_DIR}" "${CMAKE
 target_compile_definitions(plugin_tests PRIVATE
     VRX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VRX_BINARY_DIR="${CMAKE_BINARY_DIR}")
 # Some of these tests open windows and photograph the shared virtual screen: one at a time.
-gtest_discover_tests(plugin_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600 RESOURCE_LOCK x-display)
+vrx_discover_tests(plugin_tests unit TIMEOUT 600 RESOURCE_LOCK x-display)
