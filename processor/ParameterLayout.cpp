@@ -6,8 +6,11 @@ namespace
 namespace ctl = vrxt590; // the ranges, grids and defaults every layer shares
 
 constexpr int kParamVersion = 1;
-// Puts 500 ms at the middle of the normalised range.
+// Puts 500 ms at the middle of the normalised range of 0 to 26000 ms: log 0.5 / log(500 / 26000),
+// kept as the literal the host has always mapped with (the framework's own float arithmetic gives
+// a neighbouring value). A new delay range needs a new skew.
 constexpr float kDelaySkew = 0.17542506f;
+static_assert(vrxt590::kDelayMaxMs == 26000.0, "the skew belongs to the 26000 ms range");
 
 const char* const kChannelLetters[4]{"A", "B", "C", "D"};
 const char* const kUnitSuffix[2]{" (A/B)", " (C/D)"};

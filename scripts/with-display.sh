@@ -15,7 +15,8 @@ trap cleanup EXIT
 
 # The X server picks a free display number and reports it, so several runs can share a machine.
 displayfile="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+# Wide enough for the largest window the editor tests give a host (2400 x 975).
+Xvfb -displayfd 3 -screen 0 2560x1440x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
 started+=($!)
 for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
 [ -s "$displayfile" ] || { echo "Xvfb did not start" >&2; exit 1; }

@@ -72,6 +72,28 @@ TEST_F(EditorTest, EditorResizeIsRecordedAndConstrained)
     EXPECT_EQ(again.getHeight(), 329);
 }
 
+TEST_F(EditorTest, HostImposedSizesCentreThePanelAtItsRatio)
+{
+    // Hosts may size the window without asking the constraint: off the ratio, past the largest
+    // size or below the smallest. The panel keeps its ratio, fits whole and is centred.
+    const struct
+    {
+        int width, height;
+        juce::Rectangle<int> panel;
+    } cases[] = {{1502, 617, {0, 0, 1502, 617}},    {1800, 566, {211, 0, 1378, 566}},
+                 {1200, 600, {0, 53, 1200, 493}},   {700, 300, {0, 6, 700, 288}},
+                 {2400, 975, {154, 57, 2092, 860}}, {400, 100, {78, 0, 244, 100}},
+                 {1046, 430, {0, 0, 1046, 430}}};
+    VRXT590AudioProcessorEditor editor(*processor);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.width) + "x" + juce::String(c.height));
+        editor.setSize(c.width, c.height);
+        EXPECT_EQ(editor.getPanel().getBounds(), c.panel);
+        EXPECT_EQ(processor->editorWidth, c.panel.getWidth()) << "the width shown is remembered";
+    }
+}
+
 TEST_F(EditorTest, MenuItemSizesCountSevenSegmentCells)
 {
     LAF laf;

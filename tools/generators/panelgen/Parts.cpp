@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/panelgen/Parts.h"
+#include "tools/generators/panelgen/Parts.h"
 
-#include "tools/panelgen/Shading.h"
+#include "tools/generators/panelgen/Shading.h"
 
 namespace panelgen
 {

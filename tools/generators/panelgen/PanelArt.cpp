@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/panelgen/PanelArt.h"
+#include "tools/generators/panelgen/PanelArt.h"
 
 #include "editor/Layout.h"
-#include "tools/panelgen/Parts.h"
-#include "tools/panelgen/Printer.h"
-#include "tools/panelgen/Shading.h"
+#include "tools/generators/panelgen/Parts.h"
+#include "tools/generators/panelgen/Printer.h"
+#include "tools/generators/panelgen/Shading.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/panelgen/ImageCompare.h"
+#include "tools/generators/panelgen/ImageCompare.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/panelgen/Printer.h"
+#include "tools/generators/panelgen/Printer.h"
 
-#include "tools/panelgen/Shading.h"
+#include "tools/generators/panelgen/Shading.h"
 
 namespace panelgen
 {

@@ -6,8 +6,8 @@
 //   panelgen debug <resources> <out.png> the dark panel with every table's hit areas drawn over it
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/panelgen/ImageCompare.h"
-#include "tools/panelgen/PanelArt.h"
+#include "tools/generators/panelgen/ImageCompare.h"
+#include "tools/generators/panelgen/PanelArt.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/lockin/Phrase.h"
+#include "tools/generators/lockin/Phrase.h"
 
 #include <algorithm>
 #include <cmath>

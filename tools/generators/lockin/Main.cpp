@@ -2,8 +2,8 @@
 // vrx-lockin-demo: plays a short phrase through the plug-in, locks channel B, types its loop points
 // on the keypad and loops them, then writes the audio for the README's lock-in plot. Looping is
 // started from the keypad, which no host interface carries, so the plug-in runs in-process here.
-#include "tools/lockin/LockInDemo.h"
-#include "tools/lockin/WavFile.h"
+#include "tools/generators/lockin/LockInDemo.h"
+#include "tools/generators/lockin/WavFile.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/lockin/WavFile.h"
+#include "tools/generators/lockin/WavFile.h"
 
 #include <algorithm>
 #include <cmath>

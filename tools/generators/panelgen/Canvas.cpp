@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/panelgen/Canvas.h"
+#include "tools/generators/panelgen/Canvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "tools/panelgen/Canvas.h"
+#include "tools/generators/panelgen/Canvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/lockin/LockInDemo.h"
+#include "tools/generators/lockin/LockInDemo.h"
 
 #include "editor/DisplayText.h"
 #include "processor/PluginProcessor.h"
-#include "tools/lockin/Phrase.h"
+#include "tools/generators/lockin/Phrase.h"
 
 #include <algorithm>
 #include <cstring>
