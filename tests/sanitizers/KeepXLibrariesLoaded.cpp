@@ -5,6 +5,8 @@
 // lsan.supp can name them.
 #include <dlfcn.h>
 
+#include <initializer_list>
+
 namespace
 {
 const bool xLibrariesPinned = []
