@@ -151,12 +151,10 @@ stage "ASan/UBSan tests"
 # checked in the Release tests above); they are selected by label. LeakSanitizer's suppressions
 # name the system X libraries, whose exit-time allocations it reports (tests/sanitizers/lsan.supp).
 # The boundary fuzzer gets a seed of its own, so it does not repeat the Release run's cases.
-# Still left out: the panel stress test, until a run shows that the suppressions cover its exit.
 (cd "$san" && ASAN_OPTIONS="abort_on_error=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
     LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0" \
     VRX_STATE_FUZZ_CASES=2000 VRX_STATE_FUZZ_SEED=2 ctest --output-on-failure -j2 --no-tests=error \
-    -L '^(unit|host|editor|tool)$' \
-    -E '^PanelInputTest\.RandomGesturesWhileAudioRunsKeepParametersInRangeAndOutputFinite$')
+    -L '^(unit|host|editor|tool)$')
 
 # ThreadSanitizer runs the concurrency tests: the processor's in-process one (the only plug-in
 # test built there), and the host-level one, where the test host loads the sanitized bundle.
