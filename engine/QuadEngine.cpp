@@ -1,4 +1,5 @@
 #include "engine/QuadEngine.h"
+#include "engine/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,7 @@ constexpr double kLinkPhaseOffset = 0.75;
 float regenGain(float knob)
 {
     const float x = knob > 0.0f ? std::min(knob, 10.0f) : 0.0f;
-    return 1.08f * std::pow(x / 10.0f, 1.3f);
+    return 1.08f * portable::pow(x / 10.0f, 1.3f);
 }
 
 void setSmoother(Smoother& s, float value, double seconds, double rate)
@@ -69,8 +70,8 @@ void QuadEngine::prepare(double rate)
     previousA = previousC = previousD = 0.0f;
     envelope = 0.0f;
     setInstructionSet(InstructionSet::kWide);
-    attack = static_cast<float>(std::exp(-1.0 / (kLimiterAttackSeconds * rate)));
-    release = static_cast<float>(std::exp(-1.0 / (kLimiterReleaseSeconds * rate)));
+    attack = static_cast<float>(portable::exp(-1.0 / (kLimiterAttackSeconds * rate)));
+    release = static_cast<float>(portable::exp(-1.0 / (kLimiterReleaseSeconds * rate)));
     snapPending = true;
 }
 

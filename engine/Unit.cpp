@@ -1,4 +1,5 @@
 #include "engine/Unit.h"
+#include "engine/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,12 +43,12 @@ float levelLaw(float x, float divisor)
         return 0.0f;
     if (x <= 5.0f)
         return (x / 5.0f) * (x / 5.0f);
-    return std::pow(10.0f, (x - 5.0f) / divisor);
+    return portable::pow(10.0f, (x - 5.0f) / divisor);
 }
 
 float feedbackLaw(float x)
 {
-    return kMaxFeedback * std::pow(clampKnob(x) / kKnobMax, kFeedbackCurve);
+    return kMaxFeedback * portable::pow(clampKnob(x) / kKnobMax, kFeedbackCurve);
 }
 
 int delayInSamples(double ms, int latency)
@@ -166,7 +167,7 @@ void Unit::begin(const UnitParams& p, bool pingFeedback)
         snapPending = false;
     }
 
-    const float vcoHz = kVcoSlowestHz * std::pow(kVcoSpan, clampKnob(p.speed) / kKnobMax);
+    const float vcoHz = kVcoSlowestHz * portable::pow(kVcoSpan, clampKnob(p.speed) / kKnobMax);
     vcoIncrement = vcoHz / sampleRate;
     invertFirst = p.phase;
     outMix = p.outMix;
