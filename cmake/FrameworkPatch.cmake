@@ -51,6 +51,14 @@ function(vrx_patch_plugin_client format wrapper patch out_dir)
     file(COPY "${dir}/${wrapper}" DESTINATION "${root}/juce_audio_plugin_client/${sub}")
     file(COPY "${main}" DESTINATION "${root}/juce_audio_plugin_client")
     vrx_apply_framework_patch("${patch}" "${root}")
+    # Both clients run the framework's message thread when no host loop drives them; the patched
+    # copy beside the wrapper is the one its relative include finds.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${dir}/utility/juce_LinuxMessageThread.h")
+    file(COPY "${dir}/utility/juce_LinuxMessageThread.h" DESTINATION "${root}/juce_audio_plugin_client/utility")
+    vrx_apply_framework_patch("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/patches/juce_LinuxMessageThread.patch" "${root}")
+    # Names the patched header in the compile command: a compiler cache that saw the wrapper
+    # compiled against the installed header would otherwise hand back that object.
+    set_property(TARGET ${client} APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS VRX_PATCHED_MESSAGE_THREAD=1)
     vrx_swap_module_source(${client} ${client}.cpp "${root}/juce_audio_plugin_client/${client}.cpp")
     set(${out_dir} "${dir}" PARENT_SCOPE)
 endfunction()

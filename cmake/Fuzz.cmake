@@ -11,6 +11,4 @@ target_compile_options(state_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
 # The same build also runs the unit and host tests under ASan and UBSan. The VST3 module leaves
 # the sanitizer runtime to the executable that loads it (the test host), so its link may not
 # insist on every symbol being defined.
-if(TARGET VRXT590_VST3)
-    target_link_options(VRXT590_VST3 PRIVATE -Wl,-z,undefs)
-endif()
+target_link_options(VRXT590_VST3 PRIVATE -Wl,-z,undefs)

@@ -1,7 +1,9 @@
 # The framework built once more, as a plug-in host (VST3 hosting on), for the test host and the
 # scanning tool. Kept apart from the plug-in's shared code: host and plug-in must not share
 # framework state inside one process.
-add_library(vrx_hosting STATIC "${CMAKE_CURRENT_LIST_DIR}/HostingStub.cpp")
+# Its own code is the one way every tool and the test host load a VST3 bundle.
+add_library(vrx_hosting STATIC "${PROJECT_SOURCE_DIR}/tools/hosting/Vst3Bundle.cpp")
+target_include_directories(vrx_hosting PUBLIC "${PROJECT_SOURCE_DIR}")
 set(VRX_HOSTING_DEFINITIONS
     JUCE_PLUGINHOST_VST3=1
     JUCE_PLUGINHOST_LADSPA=0

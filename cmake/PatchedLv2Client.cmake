@@ -9,7 +9,15 @@
 #  - a host that passes no features (no URID map, no block-length options) got a crash or a refused
 #    instance; the client now maps URIs itself and assumes a bounded block length, processing
 #    longer blocks in pieces;
-#  - the atom ports are optional, so hosts that only handle audio and control ports can load it.
+#  - the atom ports are optional, so hosts that only handle audio and control ports can load it;
+#  - a cycle split into pieces takes the host's port changes and events once and writes its output
+#    sequence once; a restored state is not overridden by values the host's ports kept from before;
+#  - the editor reports what the panel changes through port writes, so the host's controls and
+#    saved state follow it; no patch:Set messages for undeclared properties go out any more;
+#  - the editor's window tells the host its minimum and natural sizes and fills whatever size the
+#    host gives it; the editor's own grip resizes the host's window;
+#  - the plug-in's message thread waits for messages instead of polling every millisecond
+#    (juce_LinuxMessageThread.patch, applied beside both patched clients).
 # The framework stays untouched: the client file is copied into the build tree at configure time,
 # patched there, and the LV2 target compiles the copy instead of the original.
 include("${CMAKE_CURRENT_LIST_DIR}/FrameworkPatch.cmake")

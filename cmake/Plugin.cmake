@@ -31,7 +31,7 @@ juce_add_plugin(VRXT590
     COMPANY_EMAIL ""
     PLUGIN_MANUFACTURER_CODE Trnw
     PLUGIN_CODE Vt59
-    VERSION 1.1.3
+    VERSION ${PROJECT_VERSION}
     FORMATS ${VRX_PLUGIN_FORMATS}
     LV2URI "${VRX_LV2_URI}"
     IS_SYNTH FALSE
@@ -54,10 +54,8 @@ list(FILTER VRX_PLUGIN_SOURCES EXCLUDE REGEX "FactoryPresets\\.cpp$")
 target_sources(VRXT590 PRIVATE ${VRX_PLUGIN_SOURCES})
 target_include_directories(VRXT590 PUBLIC "${PROJECT_SOURCE_DIR}")
 
-if(EXISTS "${PROJECT_SOURCE_DIR}/resources/CMakeLists.txt")
-    add_subdirectory("${PROJECT_SOURCE_DIR}/resources" "${CMAKE_BINARY_DIR}/resources")
-    target_link_libraries(VRXT590 PRIVATE VRXT590Resources)
-endif()
+add_subdirectory("${PROJECT_SOURCE_DIR}/resources" "${CMAKE_BINARY_DIR}/resources")
+target_link_libraries(VRXT590 PRIVATE VRXT590Resources)
 
 target_compile_definitions(VRXT590
     PUBLIC
@@ -84,7 +82,7 @@ target_link_libraries(VRXT590
     PUBLIC
         vrxt590_engine
         vrxs70_keypad
-        $<TARGET_NAME_IF_EXISTS:vrxt590_programs>
+        vrxt590_programs
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 
@@ -92,12 +90,8 @@ target_link_libraries(VRXT590
 # (or builds of different versions) into one process without their copies of the framework and of
 # this code binding to each other. Hidden visibility covers this project's code; the version
 # scripts also hide the standard library's template instances, which keep default visibility.
-foreach(vrx_lib vrxt590_engine vrxs70_keypad vrxt590_programs VRXT590Resources)
-    if(TARGET ${vrx_lib})
-        set_target_properties(${vrx_lib} PROPERTIES
-            C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-    endif()
-endforeach()
+set_target_properties(vrxt590_engine vrxs70_keypad vrxt590_programs VRXT590Resources PROPERTIES
+    C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 # (A Windows module exports only what the framework marks for export.)
 if(WIN32)
     set(VRX_PLUGIN_FORMATS)

@@ -34,7 +34,7 @@ DisplayText displayText(const vrxs70::Keypad& k)
     case Keypad::kModeLoopPoint:
     {
         const auto samples = k.loopPoint == 0 ? k.host.getLoopStart(k.channel) : k.host.getLoopEnd(k.channel);
-        return {Keypad::formatNumber((double) samples / Keypad::kSamplesPerMs, false), true};
+        return {Keypad::formatNumber((double) samples / vrxt590::kSamplesPerMs, false), true};
     }
     default:
         return {Keypad::formatNumber(k.host.getDelay(k.channel), false), true};

@@ -187,6 +187,46 @@ inline const juce::String& knobId(int index)
         return ids::output[u];
     }
 }
+
+// The parameter a toggle switch row flips: rows 5u + k serve unit u; nullptr for the momentary
+// reset switch, which is no parameter.
+inline const juce::String* switchId(int row)
+{
+    if (row < 2 * 5)
+    {
+        const int u = row / 5;
+        switch (row % 5)
+        {
+        case 0:
+            return &ids::inMix[u];
+        case 1:
+            return &ids::outMix[u];
+        case 2:
+            return &ids::lock[2 * u];
+        case 3:
+            return &ids::lock[2 * u + 1];
+        default:
+            return &ids::vco[u];
+        }
+    }
+    switch (row)
+    {
+    case powerSwitch:
+        return &ids::power;
+    case linkSwitch:
+        return &ids::link;
+    case dualSwitch:
+        return &ids::dual;
+    default:
+        return nullptr;
+    }
+}
+
+// Power (on / off) and sync / free have their "on" legend above the lever; the others below.
+inline constexpr bool switchUpWhenOn(int row)
+{
+    return row == powerSwitch || row == linkSwitch;
+}
 } // namespace
 
 } // namespace vrxt590::layout

@@ -19,13 +19,6 @@ constexpr float kWheelStep = 0.1f;
 constexpr float kWheelFineStep = 0.02f;
 constexpr float kRoutingWheelStep = 1.0f;
 
-constexpr float kKnobMax = 10.0f;
-constexpr float kRoutingMax = 3.0f;
-
-// Defaults by knob row % 7: inputs and output at unity, VCO speed 3, feedback and depth off.
-constexpr float kKnobDefault[7] = {5.0f, 5.0f, 0.0f, 0.0f, 3.0f, 0.0f, 5.0f};
-constexpr float kRoutingDefault = 0.0f; // "par"
-
 bool isOn(float plain)
 {
     return plain > 0.5f;
@@ -64,52 +57,22 @@ int switchAt(juce::Point<float> p)
     return -1;
 }
 
-// The parameter a toggle switch row flips; nullptr for the momentary reset switch.
-const juce::String* switchParameter(int row)
-{
-    if (row < 2 * 5)
-    {
-        const size_t u = (size_t) row / 5;
-        switch (row % 5)
-        {
-        case 0:
-            return &ids::inMix[u];
-        case 1:
-            return &ids::outMix[u];
-        case 2:
-            return &ids::lock[2 * u];
-        case 3:
-            return &ids::lock[2 * u + 1];
-        default:
-            return &ids::vco[u];
-        }
-    }
-    switch (row)
-    {
-    case layout::powerSwitch:
-        return &ids::power;
-    case layout::linkSwitch:
-        return &ids::link;
-    case layout::dualSwitch:
-        return &ids::dual;
-    default:
-        return nullptr;
-    }
-}
-
-float knobMax(int row)
-{
-    return row == layout::routingKnob ? kRoutingMax : kKnobMax;
-}
-
-float knobDefault(int row)
-{
-    return row == layout::routingKnob ? kRoutingDefault : kKnobDefault[row % 7];
-}
-
 juce::RangedAudioParameter* knobParameter(VRXT590Panel& panel, int row)
 {
     return panel.processor.parameters.getParameter(layout::knobId(row));
+}
+
+// A knob's range and default are its parameter's.
+float knobMax(VRXT590Panel& panel, int row)
+{
+    const auto* param = knobParameter(panel, row);
+    return param != nullptr ? param->getNormalisableRange().end : 0.0f;
+}
+
+float knobDefault(VRXT590Panel& panel, int row)
+{
+    const auto* param = knobParameter(panel, row);
+    return param != nullptr ? param->convertFrom0to1(param->getDefaultValue()) : 0.0f;
 }
 
 // Closes the host gesture opened when the held knob was grabbed.
@@ -145,7 +108,7 @@ void VRXT590Panel::mouseDown(const juce::MouseEvent& e)
 
     if (const int i = switchAt(p); i >= 0)
     {
-        if (const auto* id = switchParameter(i))
+        if (const auto* id = layout::switchId(i))
         {
             processor.setParam(*id, isOn(processor.getParam(*id)) ? 0.0f : 1.0f);
         }
@@ -237,7 +200,7 @@ void VRXT590Panel::mouseDrag(const juce::MouseEvent& e)
     float v = dragStartValue + (dragStartY - e.position.y) * sens / s * 0.5f;
     if (routing)
         v = std::round(v);
-    v = juce::jlimit(0.0f, knobMax(dragKnob), v);
+    v = juce::jlimit(0.0f, knobMax(*this, dragKnob), v);
 
     // The gesture opened at mouse down stays open until mouse up.
     if (auto* param = knobParameter(*this, dragKnob))
@@ -262,7 +225,7 @@ void VRXT590Panel::mouseDoubleClick(const juce::MouseEvent& e)
     if (s <= 0.0f)
         return;
     if (const int k = knobAt(e.position / s); k >= 0)
-        processor.setParam(layout::knobId(k), knobDefault(k));
+        processor.setParam(layout::knobId(k), knobDefault(*this, k));
 }
 
 void VRXT590Panel::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
@@ -279,5 +242,5 @@ void VRXT590Panel::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWh
     const float step = routing ? kRoutingWheelStep : e.mods.isShiftDown() ? kWheelFineStep : kWheelStep;
     const auto& id = layout::knobId(k);
     const float v = processor.getParam(id) + (wheel.deltaY > 0.0f ? step : -step);
-    processor.setParam(id, juce::jlimit(0.0f, knobMax(k), v));
+    processor.setParam(id, juce::jlimit(0.0f, knobMax(*this, k), v));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/ImageScaling.h"
 #include "editor/Panel.h"
+#include "engine/Controls.h"
 #include "keypad/SevenSegment.h"
 
 #include <cmath>
@@ -103,8 +104,8 @@ float knobAngle(int k, float v)
 {
     if (k != L::routingKnob)
     {
-        const float clamped = juce::jlimit(0.0f, 10.0f, v);
-        return clamped * (kKnobTravel / 10.0f) - 0.5f * kKnobTravel;
+        const float clamped = juce::jlimit(0.0f, vrxt590::kKnobMax, v);
+        return clamped * (kKnobTravel / vrxt590::kKnobMax) - 0.5f * kKnobTravel;
     }
     // The routing knob aims at its four lamps and sweeps between neighbours while gliding.
     int i = 0;
@@ -114,14 +115,14 @@ float knobAngle(int k, float v)
         i = 0;
         t = 0.0f;
     }
-    else if (v > 3.0f)
+    else if (v > (float) vrxt590::kLastRouting)
     {
-        i = 2;
+        i = vrxt590::kLastRouting - 1;
         t = 1.0f;
     }
     else
     {
-        i = std::min((int) v, 2);
+        i = std::min((int) v, vrxt590::kLastRouting - 1);
         t = v - (float) i;
     }
     const auto& c = L::knobs[L::routingKnob];

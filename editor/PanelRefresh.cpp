@@ -101,12 +101,6 @@ ViewState VRXT590Panel::gather()
         const bool active = powerOn && (u == 0 || !dual);
         const int led = L::ledsPerUnit * u;
 
-        r.switchDown[5 * u + 0] = on(ids::inMix[u]);
-        r.switchDown[5 * u + 1] = on(ids::outMix[u]);
-        r.switchDown[5 * u + 2] = on(ids::lock[2 * u]);
-        r.switchDown[5 * u + 3] = on(ids::lock[2 * u + 1]);
-        r.switchDown[5 * u + 4] = on(ids::vco[u]);
-
         for (int c = 0; c < 2; ++c)
         {
             float& hold = peakHold[2 * u + c];
@@ -135,18 +129,20 @@ ViewState VRXT590Panel::gather()
         }
     }
 
-    const bool linkOn = on(ids::link);
-    r.switchDown[L::powerSwitch] = !powerOn;
+    for (int i = 0; i < L::numSwitches; ++i)
+        if (const auto* id = L::switchId(i))
+            r.switchDown[i] = on(*id) != L::switchUpWhenOn(i);
     r.switchDown[L::resetSwitch] = resetPressed;
-    r.switchDown[L::linkSwitch] = !linkOn;
-    r.switchDown[L::dualSwitch] = dual;
+
+    const bool linkOn = on(ids::link);
 
     r.ledLevel[L::powerLed] = lit(powerOn);
     r.ledLevel[L::linkLed] = lit(powerOn && !dual && linkOn);
     if (powerOn)
     {
-        const int routing =
-            dual ? 0 : juce::jlimit(0, 3, (int) std::lround(processor.getParam(ids::routing)));
+        const int routing = dual ? 0
+                                 : juce::jlimit(0, vrxt590::kLastRouting,
+                                                (int) std::lround(processor.getParam(ids::routing)));
         r.ledLevel[L::firstRoutingLed + routing] = 1.0f;
     }
 

@@ -47,6 +47,13 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
 
+    // The panel's height at a width, keeping the photograph's ratio.
+    static int heightForWidth(int width);
+    // Where the panel sits in a window of any size a host imposes: the largest panel of the
+    // photograph's ratio that fits, no larger than the largest panel, centred. The rest of the
+    // window stays dark; nothing is stretched or cut off.
+    static juce::Rectangle<int> panelBounds(int windowWidth, int windowHeight);
+
     // For tests: the panel that fills the window.
     VRXT590Panel& getPanel() { return panel; }
 

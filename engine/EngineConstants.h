@@ -1,17 +1,14 @@
 #pragma once
 
+#include "engine/Controls.h"
+
 #include <cstdint>
 
 namespace vrxt590
 {
 
-// The memory, converter and read heads of every unit run on this fixed clock.
-constexpr double kInternalRate = 40000.0;
-constexpr double kSamplesPerMs = 40.0;
-
 // 26.1192 s per channel: the longest delay plus room for the pitch head's drift and search.
-constexpr int kMemoryLength = 1044768;
-constexpr int kMaxDelaySamples = 1040000;
+constexpr int kMemoryLength = kMaxDelaySamples + 4768;
 
 constexpr int kDelayFadeLength = 64;
 constexpr int kSpliceLength = 256;
@@ -30,7 +27,8 @@ constexpr double kUnitSmoothingSeconds = 0.02;
 // Lock-in.
 constexpr int kReleaseLength = 64;
 constexpr int kZeroCrossingSearch = 1199;
-constexpr int64_t kMaxLoopRequest = 1039999;
-constexpr int64_t kLockEndScanOffset = 1038600;
+constexpr int64_t kMaxLoopRequest = kMaxDelaySamples - 1;
+// A lock's first loop end: the zero crossing found from 1400 samples before the newest sample.
+constexpr int64_t kLockEndScanOffset = kMaxDelaySamples - 1400;
 
 } // namespace vrxt590

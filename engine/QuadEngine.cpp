@@ -32,13 +32,6 @@ constexpr float kPingLoopScale = 0.92f;
 constexpr float kMaxCompensatedFeedback = 0.95f;
 constexpr double kLinkPhaseOffset = 0.75;
 
-// The units' feedback law, here in the ping path's own terms.
-float regenGain(float knob)
-{
-    const float x = knob > 0.0f ? std::min(knob, 10.0f) : 0.0f;
-    return 1.08f * portable::pow(x / 10.0f, 1.3f);
-}
-
 void setSmoother(Smoother& s, float value, double seconds, double rate)
 {
     s.value = value;
@@ -77,7 +70,7 @@ void QuadEngine::prepare(double rate)
 
 void QuadEngine::setUp(const QuadParams& params)
 {
-    const int routing = params.dual ? kRoutingPar : std::clamp(params.routing, 0, 3);
+    const int routing = params.dual ? kRoutingPar : std::clamp(params.routing, 0, kLastRouting);
     par.target = routing == kRoutingPar ? 1.0f : 0.0f;
     series.target = routing == kRoutingSeries ? 1.0f : 0.0f;
     cross.target = routing == kRoutingCross ? 1.0f : 0.0f;
@@ -87,9 +80,9 @@ void QuadEngine::setUp(const QuadParams& params)
     float k = 1.0f;
     for (float x : {params.unit[0].regen[1], params.unit[1].regen[0], params.unit[1].regen[1]})
         if (x > 0.0f)
-            k *= 1.0f - std::min(regenGain(x), kMaxCompensatedFeedback);
+            k *= 1.0f - std::min(feedbackLaw(x), kMaxCompensatedFeedback);
     pingFeedback.target =
-        routing == kRoutingPing ? regenGain(params.unit[0].regen[0]) * kPingLoopScale * k : 0.0f;
+        routing == kRoutingPing ? feedbackLaw(params.unit[0].regen[0]) * kPingLoopScale * k : 0.0f;
 
     powerMix.target = params.power ? 1.0f : 0.0f;
     quadMix.target = params.dual ? 0.0f : 1.0f;

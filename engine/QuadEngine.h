@@ -11,19 +11,11 @@ namespace vrxt590
 // Per-block settings of the whole engine.
 struct QuadParams
 {
-    UnitParams unit[2]; // first = channels A/B, second = C/D
-    int routing = 0;    // 0 par, 1 series, 2 cross, 3 ping
-    bool link = true;   // second VCO follows the first
-    bool power = true;  // effect in; off passes the input through
-    bool dual = false;  // only the first unit is heard, in parallel
-};
-
-enum Routing
-{
-    kRoutingPar = 0,
-    kRoutingSeries = 1,
-    kRoutingCross = 2,
-    kRoutingPing = 3
+    UnitParams unit[2];            // first = channels A/B, second = C/D
+    int routing = kDefaultRouting; // 0 par, 1 series, 2 cross, 3 ping
+    bool link = kDefaultLink;      // second VCO follows the first
+    bool power = kDefaultPower;    // effect in; off passes the input through
+    bool dual = false;             // only the first unit is heard, in parallel
 };
 
 // Instruction sets the sample loop is compiled for. Both give the same bits; prepare() picks the
@@ -31,7 +23,7 @@ enum Routing
 enum class InstructionSet
 {
     kBaseline, // any x86-64
-    kWide      // AVX2, FMA (not used: no contraction), BMI1/2, SSE4.2
+    kWide      // AVX2, FMA (only in the VCO's sine, written out; nothing is contracted), BMI1/2, SSE4.2
 };
 
 // Two units under one of four routings, with the ping loop, power and quad/dual crossfades.

@@ -14,25 +14,14 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<int64_t>::is_
 namespace
 {
 
-constexpr float kKnobMax = 10.0f;
 constexpr float kSilenceKnob = 0.001f;
 constexpr float kInputLawDivisor = 5.0f;   // +20 dB at 10
 constexpr float kOutputLawDivisor = 10.0f; // +10 dB at 10
-constexpr float kMaxFeedback = 1.08f;
-constexpr float kFeedbackCurve = 1.3f;
 constexpr float kMaxDepth = 0.1f;
 constexpr float kVcoSlowestHz = 0.05f;
 constexpr float kVcoSpan = 400.0f;
-constexpr double kMinPitch = 0.5;
-constexpr double kMaxPitch = 2.0;
-constexpr double kMaxDelayMs = 1.0e7; // keeps the rounding below in range
+constexpr double kRoundingLimitMs = 1.0e7; // keeps the rounding below in range
 constexpr float kPeakDecay = 0.7f;
-
-// Knob values outside 0 ... 10 (NaN included) act as the nearer end.
-float clampKnob(float x)
-{
-    return x > 0.0f ? std::min(x, kKnobMax) : 0.0f;
-}
 
 // Squared up to unity at 5, exponential above: 10^((x - 5) / divisor), so a divisor of 5 tops
 // out at +20 dB and one of 10 at +10 dB. 0.001 and below (NaN too) are silence.
@@ -46,21 +35,16 @@ float levelLaw(float x, float divisor)
     return portable::pow(10.0f, (x - 5.0f) / divisor);
 }
 
-float feedbackLaw(float x)
-{
-    return kMaxFeedback * portable::pow(clampKnob(x) / kKnobMax, kFeedbackCurve);
-}
-
 int delayInSamples(double ms, int latency)
 {
-    ms = ms > 0.0 ? std::min(ms, kMaxDelayMs) : 0.0;
+    ms = ms > 0.0 ? std::min(ms, kRoundingLimitMs) : 0.0;
     const long long samples = std::llround(kSamplesPerMs * ms) - latency;
     return static_cast<int>(std::clamp<long long>(samples, 0, kMaxDelaySamples));
 }
 
 double clampPitch(double ratio)
 {
-    return ratio > kMinPitch ? std::min(ratio, kMaxPitch) : kMinPitch;
+    return ratio > kPitchMin ? std::min(ratio, kPitchMax) : kPitchMin;
 }
 
 } // namespace

@@ -34,18 +34,18 @@ struct ClockPlan
 // Per-block settings of one two-channel unit, in the parameters' plain units.
 struct UnitParams
 {
-    float in[2] = {5.0f, 5.0f};    // input level, 0 ... 10, 5 = unity
-    float regen[2] = {0.0f, 0.0f}; // feedback, 0 ... 10
-    float speed = 3.0f;            // VCO speed, 0 ... 10
-    float depth = 0.0f;            // VCO depth, 0 ... 10
-    float output = 5.0f;           // output level, 0 ... 10, 5 = unity
-    bool vco = false;              // clock from the VCO instead of the crystal
+    float in[2] = {kDefaultLevel, kDefaultLevel};    // input level, 0 ... 10, 5 = unity
+    float regen[2] = {kDefaultRegen, kDefaultRegen}; // feedback, 0 ... 10
+    float speed = kDefaultSpeed;                     // VCO speed, 0 ... 10
+    float depth = kDefaultDepth;                     // VCO depth, 0 ... 10
+    float output = kDefaultLevel;                    // output level, 0 ... 10, 5 = unity
+    bool vco = false;                                // clock from the VCO instead of the crystal
     bool lock[2] = {false, false};
-    bool phase = false;           // invert the first channel's output
-    bool inMix = false;           // used by the quad engine
-    bool outMix = false;          // used by the quad engine
-    double delay[2] = {0.0, 0.0}; // ms
-    double pitch[2] = {1.0, 1.0}; // ratio
+    bool phase = false;                                   // invert the first channel's output
+    bool inMix = false;                                   // used by the quad engine
+    bool outMix = false;                                  // used by the quad engine
+    double delay[2] = {kDefaultDelayMs, kDefaultDelayMs}; // ms
+    double pitch[2] = {kDefaultPitch, kDefaultPitch};     // ratio
 };
 
 // One rack unit: two delay channels sharing a 40 kHz clock, a VCO and an output level.
@@ -104,6 +104,7 @@ public:
     const float* getMemory(int ch) const { return channels[ch & 1].memory.data(); }
     int getWriteIndex(int ch) const { return channels[ch & 1].writeIndex; }
     int getDelaySamples(int ch) const { return channels[ch & 1].currentDelay; }
+    double getPitch(int ch) const { return channels[ch & 1].pitch; }
     double getDrift(int ch) const { return channels[ch & 1].drift; }
     bool isSplicing(int ch) const { return channels[ch & 1].splicing; }
     float getFeedbackGain(int ch) const { return channels[ch & 1].feedback.value; }

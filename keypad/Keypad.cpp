@@ -9,9 +9,17 @@ namespace vrxs70
 {
 namespace
 {
-constexpr std::int64_t kMaxLoopSamples = 1040000; // 26000 ms at 40 samples per ms
-constexpr double kMaxFormatted = 1.0e15;          // keeps llround far from overflow
-constexpr double kPitchGrid = 1000.0;             // pitch nudges land on 0.001
+using vrxt590::kDelayGridPerMs;
+using vrxt590::kDelayMaxMs;
+using vrxt590::kDelayStepMs;
+using vrxt590::kMaxDelaySamples; // the last loop point
+using vrxt590::kPitchGrid;
+using vrxt590::kPitchMax;
+using vrxt590::kPitchMin;
+using vrxt590::kPitchStep;
+using vrxt590::kSamplesPerMs; // loop points are in internal samples
+
+constexpr double kMaxFormatted = 1.0e15; // keeps llround far from overflow
 
 // A number typed on the keypad: its digits as an integer and how many of them follow the '*'.
 struct ParsedEntry
@@ -229,7 +237,7 @@ void Keypad::commitEntry()
     if (mode == kModePitch)
     {
         const double ratio = digits / divisor;
-        if (ratio < kMinPitch || ratio > kMaxPitch)
+        if (ratio < kPitchMin || ratio > kPitchMax)
         {
             reject();
             return;
@@ -240,7 +248,7 @@ void Keypad::commitEntry()
     }
 
     const double ms = parsed.hasPoint ? digits * 1000.0 / divisor : digits;
-    if (ms < 0.0 || ms > kMaxDelayMs)
+    if (ms < 0.0 || ms > kDelayMaxMs)
     {
         reject();
         return;
@@ -296,7 +304,7 @@ void Keypad::stepOnce(int direction, double heldMs)
         const std::int64_t current = loopPoint == 0 ? host.getLoopStart(channel) : host.getLoopEnd(channel);
         // Clamped to the frozen memory like a typed loop point: the read-out shows a request at
         // once, so an unclamped hold would run the display far past the memory's end.
-        const std::int64_t next = std::clamp<std::int64_t>(current + direction * step, 0, kMaxLoopSamples);
+        const std::int64_t next = std::clamp<std::int64_t>(current + direction * step, 0, kMaxDelaySamples);
         if (loopPoint == 0)
             host.setLoopStart(channel, next);
         else
@@ -307,10 +315,10 @@ void Keypad::stepOnce(int direction, double heldMs)
     if (mode == kModePitch)
     {
         double v = host.getPitch(channel) + direction * kPitchStep;
-        if (v < kMinPitch)
-            v = kMinPitch;
-        else if (v > kMaxPitch)
-            v = kMaxPitch;
+        if (v < kPitchMin)
+            v = kPitchMin;
+        else if (v > kPitchMax)
+            v = kPitchMax;
         else
             v = std::round(v * kPitchGrid) / kPitchGrid;
         host.setPitch(channel, v);
@@ -321,10 +329,10 @@ void Keypad::stepOnce(int direction, double heldMs)
     double v = host.getDelay(channel) + direction * kDelayStepMs;
     if (v < 0.0)
         v = 0.0;
-    else if (v > kMaxDelayMs)
-        v = kMaxDelayMs;
+    else if (v > kDelayMaxMs)
+        v = kDelayMaxMs;
     else
-        v = std::round(v * kSamplesPerMs) / kSamplesPerMs;
+        v = std::round(v * kDelayGridPerMs) / kDelayGridPerMs;
     host.setDelay(channel, v);
     saveCurrentToStore();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/Controls.h"
 #include "keypad/KeypadHost.h"
 
 #include <cstdint>
@@ -12,8 +13,8 @@ namespace vrxs70
 // One keypad memory: delay and pitch of the pair's two channels.
 struct Store
 {
-    double delay[2] = {0.0, 0.0}; // ms
-    double pitch[2] = {1.0, 1.0}; // ratio
+    double delay[2] = {vrxt590::kDefaultDelayMs, vrxt590::kDefaultDelayMs}; // ms
+    double pitch[2] = {vrxt590::kDefaultPitch, vrxt590::kDefaultPitch};     // ratio
 };
 
 // The entry machine behind one sixteen-key keypad and its four-digit display. It serves one
@@ -26,13 +27,8 @@ public:
     static constexpr const char* kKeys = "123A456B789C*0#D";
     static constexpr int kStoreCount = 9;
 
-    static constexpr double kMaxDelayMs = 26000.0;
-    static constexpr double kMinPitch = 0.5;
-    static constexpr double kMaxPitch = 2.0;
+    // Typed and nudged values keep to the parameters' ranges and grids (engine/Controls.h).
     static constexpr int kMaxDigits = 4;
-    static constexpr double kSamplesPerMs = 40.0;
-    static constexpr double kDelayStepMs = 1.0 / 40.0;
-    static constexpr double kPitchStep = 0.001;
 
     static constexpr double kMessageMs = 1500.0;
     static constexpr double kLockNoticeMs = 2000.0;

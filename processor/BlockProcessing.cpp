@@ -1,12 +1,12 @@
+#include "engine/Controls.h"
 #include "processor/PluginProcessor.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr double kDelayGridPerMs = 40.0; // one internal sample = 1/40 ms
-constexpr double kPitchGrid = 1000.0;
-constexpr int kLastRouting = 3;
+using vrxt590::kDelayGridPerMs;
+using vrxt590::kPitchGrid;
 
 bool isOn(const std::atomic<float>* p)
 {
@@ -82,7 +82,7 @@ vrxt590::QuadParams VRXT590AudioProcessor::readSnapshot() const
             p.pitch[k] = std::round((double) valueOf(raw.pitch[c]) * kPitchGrid) / kPitchGrid;
         }
     }
-    q.routing = juce::jlimit(0, kLastRouting, (int) std::lround(valueOf(raw.routing)));
+    q.routing = juce::jlimit(0, vrxt590::kLastRouting, (int) std::lround(valueOf(raw.routing)));
     q.link = isOn(raw.link);
     q.power = isOn(raw.power);
     q.dual = isOn(raw.dual);

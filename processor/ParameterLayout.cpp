@@ -1,17 +1,16 @@
+#include "engine/Controls.h"
 #include "processor/PluginProcessor.h"
 
 namespace
 {
+namespace ctl = vrxt590; // the ranges, grids and defaults every layer shares
+
 constexpr int kParamVersion = 1;
-constexpr float kDelayMaxMs = 26000.0f;
-constexpr float kDelayStepMs = 0.025f;
-// Puts 500 ms at the middle of the normalised range.
+// Puts 500 ms at the middle of the normalised range of 0 to 26000 ms: log 0.5 / log(500 / 26000),
+// kept as the literal the host has always mapped with (the framework's own float arithmetic gives
+// a neighbouring value). A new delay range needs a new skew.
 constexpr float kDelaySkew = 0.17542506f;
-constexpr float kPitchMin = 0.5f;
-constexpr float kPitchMax = 2.0f;
-constexpr float kPitchStep = 0.001f;
-constexpr float kKnobMax = 10.0f;
-constexpr float kKnobStep = 0.01f;
+static_assert(vrxt590::kDelayMaxMs == 26000.0, "the skew belongs to the 26000 ms range");
 
 const char* const kChannelLetters[4]{"A", "B", "C", "D"};
 const char* const kUnitSuffix[2]{" (A/B)", " (C/D)"};
@@ -24,8 +23,8 @@ void addKnob(Params& list, const juce::String& id, const juce::String& name, flo
     auto attributes = juce::AudioParameterFloatAttributes().withStringFromValueFunction(
         [](float v, int) { return juce::String(v, 1); });
     list.push_back(std::make_unique<juce::AudioParameterFloat>(
-        juce::ParameterID{id, kParamVersion}, name, juce::NormalisableRange<float>(0.0f, kKnobMax, kKnobStep),
-        defaultValue, attributes));
+        juce::ParameterID{id, kParamVersion}, name,
+        juce::NormalisableRange<float>(0.0f, ctl::kKnobMax, ctl::kKnobStep), defaultValue, attributes));
 }
 
 void addSwitch(Params& list, const juce::String& id, const juce::String& name, bool defaultValue)
@@ -45,16 +44,16 @@ juce::AudioProcessorValueTreeState::ParameterLayout VRXT590AudioProcessor::creat
     Params list;
 
     for (int c = 0; c < 4; ++c)
-        addKnob(list, ids::in[c], channelName(c, " Input"), 5.0f);
+        addKnob(list, ids::in[c], channelName(c, " Input"), ctl::kDefaultLevel);
     for (int c = 0; c < 4; ++c)
-        addKnob(list, ids::regen[c], channelName(c, " Feedback"), 0.0f);
+        addKnob(list, ids::regen[c], channelName(c, " Feedback"), ctl::kDefaultRegen);
 
     for (int u = 0; u < 2; ++u)
     {
         const juce::String suffix = kUnitSuffix[u];
-        addKnob(list, ids::speed[u], "VCO Speed" + suffix, 3.0f);
-        addKnob(list, ids::depth[u], "VCO Depth" + suffix, 0.0f);
-        addKnob(list, ids::output[u], "Output" + suffix, 5.0f);
+        addKnob(list, ids::speed[u], "VCO Speed" + suffix, ctl::kDefaultSpeed);
+        addKnob(list, ids::depth[u], "VCO Depth" + suffix, ctl::kDefaultDepth);
+        addKnob(list, ids::output[u], "Output" + suffix, ctl::kDefaultLevel);
         addSwitch(list, ids::vco[u], "Xtal/VCO" + suffix, false);
         addSwitch(list, ids::phase[u], juce::String("Ch.") + kUnitFirstLetter[u] + " Phase Invert", false);
         addSwitch(list, ids::inMix[u], "In Sep/Mix" + suffix, false);
@@ -70,21 +69,24 @@ juce::AudioProcessorValueTreeState::ParameterLayout VRXT590AudioProcessor::creat
     for (int c = 0; c < 4; ++c)
         list.push_back(std::make_unique<juce::AudioParameterFloat>(
             juce::ParameterID{ids::delay[c], kParamVersion}, channelName(c, " Delay"),
-            juce::NormalisableRange<float>(0.0f, kDelayMaxMs, kDelayStepMs, kDelaySkew), 0.0f,
-            delayAttributes));
+            juce::NormalisableRange<float>(0.0f, (float) ctl::kDelayMaxMs, (float) ctl::kDelayStepMs,
+                                           kDelaySkew),
+            (float) ctl::kDefaultDelayMs, delayAttributes));
 
     const auto pitchAttributes = juce::AudioParameterFloatAttributes().withStringFromValueFunction(
         [](float v, int) { return juce::String(v, 3); });
     for (int c = 0; c < 4; ++c)
         list.push_back(std::make_unique<juce::AudioParameterFloat>(
             juce::ParameterID{ids::pitch[c], kParamVersion}, channelName(c, " Pitch Ratio"),
-            juce::NormalisableRange<float>(kPitchMin, kPitchMax, kPitchStep), 1.0f, pitchAttributes));
+            juce::NormalisableRange<float>((float) ctl::kPitchMin, (float) ctl::kPitchMax,
+                                           (float) ctl::kPitchStep),
+            (float) ctl::kDefaultPitch, pitchAttributes));
 
     list.push_back(std::make_unique<juce::AudioParameterChoice>(
         juce::ParameterID{ids::routing, kParamVersion}, "Routing",
-        juce::StringArray{"par", "series", "cross", "ping"}, 0));
-    addSwitch(list, ids::link, "VCO Link (sync)", true);
-    addSwitch(list, ids::power, "Power", true);
+        juce::StringArray{"par", "series", "cross", "ping"}, ctl::kDefaultRouting));
+    addSwitch(list, ids::link, "VCO Link (sync)", ctl::kDefaultLink);
+    addSwitch(list, ids::power, "Power", ctl::kDefaultPower);
     addSwitch(list, ids::dual, "Quad/Dual (single rack)", false);
 
     return {list.begin(), list.end()};

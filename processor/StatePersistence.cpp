@@ -1,6 +1,5 @@
 #include "processor/PluginProcessor.h"
-
-#include <string_view>
+#include "processor/StateScreen.h"
 
 namespace
 {
@@ -21,85 +20,6 @@ const juce::Identifier kParam{"PARAM"};
 // The framework's binary wrapper of an XML document: magic, length, text, terminating zero.
 constexpr juce::uint32 kXmlMagic = 0x21324356;
 constexpr int kHeaderSize = 8;
-// Our document nests four deep; the parser recurses per level, so a hostile block nested
-// thousands deep could exhaust the stack. Anything deeper than this is not ours.
-constexpr int kMaxXmlDepth = 32;
-
-bool startsWith(std::string_view text, size_t at, std::string_view prefix)
-{
-    return text.compare(at, prefix.size(), prefix) == 0;
-}
-
-// Counts element nesting the way the parser will see it: comments, CDATA, processing
-// instructions and declarations are skipped whole, quoted attribute text is not markup.
-bool nestsDeeperThan(std::string_view text, int limit)
-{
-    int depth = 0;
-    size_t i = 0;
-    auto skipPast = [&](std::string_view terminator)
-    {
-        const auto found = text.find(terminator, i);
-        i = found == std::string_view::npos ? text.size() : found + terminator.size();
-    };
-    while (i < text.size())
-    {
-        if (text[i] != '<')
-        {
-            ++i;
-            continue;
-        }
-        if (startsWith(text, i, "<!--"))
-            skipPast("-->");
-        else if (startsWith(text, i, "<![CDATA["))
-            skipPast("]]>");
-        else if (startsWith(text, i, "<?"))
-            skipPast("?>");
-        else if (startsWith(text, i, "<!"))
-            skipPast(">");
-        else if (startsWith(text, i, "</"))
-        {
-            depth = std::max(0, depth - 1);
-            skipPast(">");
-        }
-        else
-        {
-            char quote = 0;
-            bool selfClosing = false;
-            for (++i; i < text.size(); ++i)
-            {
-                const char c = text[i];
-                if (quote != 0)
-                    quote = (c == quote) ? 0 : quote;
-                else if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '>')
-                {
-                    selfClosing = text[i - 1] == '/';
-                    ++i;
-                    break;
-                }
-            }
-            if (!selfClosing && ++depth > limit)
-                return true;
-        }
-    }
-    return false;
-}
-
-// The framework's reader never returns from a processing instruction met inside an element: it
-// skips it as white space, then rolls back to read text and finds it again, forever. Our document
-// has none after its declaration, so a block with one there is refused before it is parsed.
-bool hasProcessingInstructionAfterRoot(std::string_view text)
-{
-    size_t i = 0;
-    while ((i = text.find('<', i)) != std::string_view::npos)
-    {
-        if (!startsWith(text, i, "<?") && !startsWith(text, i, "<!"))
-            return text.find("<?", i) != std::string_view::npos;
-        ++i;
-    }
-    return false;
-}
 
 // Well-formed XML never repeats an attribute in one element. The framework's reader keeps both,
 // and its lookups and its tree conversion disagree on which one counts, so such a block is refused.
@@ -189,8 +109,9 @@ void VRXT590AudioProcessor::setStateInformation(const void* data, int sizeInByte
         return;
 
     const auto textLength = (size_t) juce::jmin(length, (juce::int64) sizeInBytes - kHeaderSize);
-    if (nestsDeeperThan({bytes + kHeaderSize, textLength}, kMaxXmlDepth) ||
-        hasProcessingInstructionAfterRoot({bytes + kHeaderSize, textLength}))
+    // Declarations, references and sizes the framework's reader cannot take in linear time are
+    // refused before it sees the text.
+    if (vrxt590::screenStateText({bytes + kHeaderSize, textLength}) != vrxt590::StateText::accepted)
         return;
     // Malformed UTF-8 makes the framework's text walker step past the end of the string, so
     // such a block is refused before it is decoded.
@@ -256,14 +177,17 @@ void VRXT590AudioProcessor::setStateInformation(const void* data, int sizeInByte
         {
             const auto s = kTree.getChild(j);
             auto& store = keypad.stores[j];
+            // A value that is missing or not a number reads as an empty memory's.
+            using vrxt590::kDefaultDelayMs, vrxt590::kDefaultPitch, vrxt590::kDelayMaxMs;
+            using vrxt590::kPitchMax, vrxt590::kPitchMin;
             store.delay[0] =
-                memoryValue(s.getProperty(kDelayFirst, 0.0), 0.0, 0.0, vrxs70::Keypad::kMaxDelayMs);
+                memoryValue(s.getProperty(kDelayFirst, kDefaultDelayMs), kDefaultDelayMs, 0.0, kDelayMaxMs);
             store.delay[1] =
-                memoryValue(s.getProperty(kDelaySecond, 0.0), 0.0, 0.0, vrxs70::Keypad::kMaxDelayMs);
-            store.pitch[0] = memoryValue(s.getProperty(kPitchFirst, 1.0), 1.0, vrxs70::Keypad::kMinPitch,
-                                         vrxs70::Keypad::kMaxPitch);
-            store.pitch[1] = memoryValue(s.getProperty(kPitchSecond, 1.0), 1.0, vrxs70::Keypad::kMinPitch,
-                                         vrxs70::Keypad::kMaxPitch);
+                memoryValue(s.getProperty(kDelaySecond, kDefaultDelayMs), kDefaultDelayMs, 0.0, kDelayMaxMs);
+            store.pitch[0] =
+                memoryValue(s.getProperty(kPitchFirst, kDefaultPitch), kDefaultPitch, kPitchMin, kPitchMax);
+            store.pitch[1] =
+                memoryValue(s.getProperty(kPitchSecond, kDefaultPitch), kDefaultPitch, kPitchMin, kPitchMax);
         }
     }
 }

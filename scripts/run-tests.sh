@@ -1,83 +1,144 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite: the Release tests,
-# the standard VST3 validators on the built bundle, the unit and host tests again under ASan and
-# UBSan, a bounded fuzzing run, and the concurrency test under TSan. Editor tests need a display:
-# they run on a virtual X server with a small window manager.
+# Installs what is missing, builds everything and runs the test suite. The full run (the default,
+# and what CI runs): the Release build and all its tests first, so a plain failure shows within
+# minutes; then the standard VST3 validators on the built bundle; then the unit and host tests
+# again under ASan and UBSan, a bounded fuzzing run, and the concurrency test under TSan.
+#
+#   scripts/run-tests.sh            the full run
+#   scripts/run-tests.sh --quick    the Release build with its unit and host tests only
+#
+# Editor tests need a display: without DISPLAY everything runs on a virtual X server with a small
+# window manager (scripts/with-display.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-# The prebuilt validators live beside the project, never inside it; a checkout kept elsewhere
-# names their folder in VRX_VALIDATOR_DIR. Checked first, so a missing tool fails in seconds.
-tools="${VRX_VALIDATOR_DIR:-$(cd "$root/.." && pwd)/shared/tools}"
-for tool in vst3-validator pluginval; do
-    [[ -x "$tools/$tool" ]] || { echo "no $tool in $tools (set VRX_VALIDATOR_DIR to its folder)" >&2; exit 1; }
-done
-"$root/scripts/install-deps.sh"
 
-stamp() { echo "[$(date +%T)] $*"; }
+quick=0
+case "${1:-}" in
+    --quick) quick=1 ;;
+    "") ;;
+    *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
+esac
+
+# The two prebuilt validators live beside the project, never inside it; a checkout kept elsewhere
+# names their folder in VRX_VALIDATOR_DIR. CI must have them; a contributor's run without them skips
+# their stage and says so at the start and at the end.
+tools="${VRX_VALIDATOR_DIR:-$(cd "$root/.." && pwd)/shared/tools}"
+missing_validators=()
+if [ "$quick" -eq 0 ]; then
+    for tool in vst3-validator pluginval; do
+        [[ -x "$tools/$tool" ]] || missing_validators+=("$tool")
+    done
+fi
+validator_banner() {
+    cat >&2 <<EOF
+
+************************************************************************************************
+  VALIDATORS SKIPPED: ${missing_validators[*]} not found in $tools
+  The validator stage did not run. To run it, build them and point VRX_VALIDATOR_DIR at their
+  folder (see "Validators" in the README's Contributing section):
+  - vst3-validator: the VST3 SDK's 'validator' target (github.com/steinbergmedia/vst3sdk),
+    configured with -DSMTG_ENABLE_VSTGUI_SUPPORT=OFF -DSMTG_RUN_VST_VALIDATOR=OFF
+  - pluginval (github.com/Tracktion/pluginval, v1.0.3), built with its CMake against Debian's
+    framework package (find_package(JUCE CONFIG) in place of its bundled framework)
+************************************************************************************************
+
+EOF
+}
+if [ ${#missing_validators[@]} -gt 0 ]; then
+    if [ "${CI:-}" = "true" ]; then
+        echo "CI: ${missing_validators[*]} not found in $tools (set VRX_VALIDATOR_DIR to its folder)" >&2
+        exit 1
+    fi
+    [ -n "${VRX_DISPLAY_STARTED:-}" ] || validator_banner
+fi
+
+# Everything below needs the test packages and, for the editor tests and pluginval, a display.
+if [ -z "${VRX_DEPS_DONE:-}" ]; then
+    "$root/scripts/install-deps.sh" --tests
+    export VRX_DEPS_DONE=1
+fi
+if [ -z "${DISPLAY:-}" ]; then
+    VRX_DISPLAY_STARTED=1 exec "$root/scripts/with-display.sh" "$0" "$@"
+fi
+
+# Compiles of the same sources hit the compiler cache whatever folder the clone is in; debug info
+# of the sanitizer builds then names paths relative to the build folder.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+
+# Each stage's wall time, printed at the end.
+stage_names=()
+stage_secs=()
+stage_name=""
+stage_start=0
+stage() {
+    local now
+    now=$(date +%s)
+    if [ -n "$stage_name" ]; then
+        stage_names+=("$stage_name")
+        stage_secs+=($((now - stage_start)))
+    fi
+    stage_name="$*"
+    stage_start=$now
+    [ -n "$stage_name" ] && echo "[$(date +%T)] $stage_name"
+    return 0
+}
+summary() {
+    stage ""
+    echo "Stage times:"
+    for i in "${!stage_names[@]}"; do
+        printf '  %5d s  %s\n' "${stage_secs[$i]}" "${stage_names[$i]}"
+    done
+    [ ${#missing_validators[@]} -eq 0 ] || validator_banner
+}
 
 build="$root/build-tests"
-stamp "Release build"
+stage "Release build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build"
 bundle="$(find "$build/VRXT590_artefacts/Release/VST3" -maxdepth 1 -name '*.vst3' | head -n 1)"
 
+if [ "$quick" -eq 1 ]; then
+    stage "Release unit and host tests"
+    (cd "$build" && ctest --output-on-failure -j2 --no-tests=error -LE '^(editor|tool)$')
+    summary
+    exit 0
+fi
+
+stage "Release tests"
+(cd "$build" && ctest --output-on-failure -j2 --no-tests=error)
+
+if [ ${#missing_validators[@]} -eq 0 ]; then
+    stage "vst3-validator"
+    log="$(mktemp)"
+    "$tools/vst3-validator" -e "$bundle" >"$log" 2>&1 || { cat "$log"; exit 1; }
+    grep -q " 0 tests failed" "$log" || { cat "$log"; exit 1; }
+    grep "tests passed" "$log" | tail -n 1
+
+    stage "pluginval"
+    "$tools/pluginval" --strictness-level 10 --sample-rates 44100,48000,96000,192000 \
+        --block-sizes 1,32,511,4096 --timeout-ms 120000 --validate "$bundle" >"$log" 2>&1 \
+        || { cat "$log"; exit 1; }
+    grep -q "^SUCCESS" "$log" || { cat "$log"; exit 1; }
+    echo "pluginval: SUCCESS at strictness 10, editor tests included"
+    rm -f "$log"
+fi
+
 # One clang build with ASan and UBSan serves the fuzzer and the sanitized unit and host tests.
 san="$root/build-fuzz"
-stamp "ASan/UBSan build"
+stage "ASan/UBSan build"
 CC=clang CXX=clang++ cmake -S "$root" -B "$san" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVRX_FUZZ=ON -DVRX_BUILD_TESTS=ON -DVRX_BUILD_BENCH=OFF
 cmake --build "$san" --target state_fuzzer engine_tests keypad_tests program_tests plugin_tests host_tests
 
-# ThreadSanitizer runs the processor's concurrency test (the only test built there).
-tsan="$root/build-tsan"
-stamp "TSan build"
-CC=clang CXX=clang++ cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVRX_TSAN=ON -DVRX_BUILD_BENCH=OFF
-cmake --build "$tsan" --target plugin_tests
-
 # A bounded fuzzing run of the saved-state reader.
-stamp "state fuzzer"
+stage "state fuzzer"
 corpus="$(mktemp -d)"
 cp "$root"/tests/fuzz/corpus/* "$corpus"/
 "$san/state_fuzzer" -runs=20000 -seed=1 -max_len=8192 "$corpus" 2>&1 | tail -n 3
 rm -rf "$corpus"
 echo "state fuzzer: 20000 runs without a failure"
 
-started=()
-cleanup() { for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done; }
-trap cleanup EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-    # Let the X server pick a free display number and report it.
-    displayfile="$(mktemp)"
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
-    started+=($!)
-    for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.1; done
-    export DISPLAY=":$(head -n 1 "$displayfile")"
-    rm -f "$displayfile"
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    openbox >/dev/null 2>&1 &
-    started+=($!)
-    sleep 0.5
-fi
-
-stamp "Release tests"
-(cd "$build" && ctest --output-on-failure -j2)
-
-stamp "vst3-validator"
-log="$(mktemp)"
-"$tools/vst3-validator" -e "$bundle" >"$log" 2>&1 || { cat "$log"; exit 1; }
-grep -q " 0 tests failed" "$log" || { cat "$log"; exit 1; }
-grep "tests passed" "$log" | tail -n 1
-
-stamp "pluginval"
-"$tools/pluginval" --strictness-level 10 --sample-rates 44100,48000,96000,192000 \
-    --block-sizes 1,32,511,4096 --timeout-ms 120000 --validate "$bundle" >"$log" 2>&1 || { cat "$log"; exit 1; }
-grep -q "^SUCCESS" "$log" || { cat "$log"; exit 1; }
-echo "pluginval: SUCCESS at strictness 10, editor tests included"
-rm -f "$log"
-
-stamp "ASan/UBSan tests"
+stage "ASan/UBSan tests"
 # Left out here: the artwork check, the renderer and the LV2 checks, whose tools and bundle are
 # not built in this folder (the LV2 bundle's manifest is written by loading the module, which a
 # sanitized module does not allow); they run in the Release tests above. Also left out for now:
@@ -87,6 +148,13 @@ stamp "ASan/UBSan tests"
     VRX_STATE_FUZZ_CASES=2000 ctest --output-on-failure -j2 \
     -E 'PanelImages|^render_tests|^RenderTest|^lv2|^Lv2|RandomGesturesWhileAudioRuns')
 
-stamp "TSan test"
+# ThreadSanitizer runs the processor's concurrency test (the only test built there).
+tsan="$root/build-tsan"
+stage "TSan build"
+CC=clang CXX=clang++ cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVRX_TSAN=ON -DVRX_BUILD_BENCH=OFF
+cmake --build "$tsan" --target plugin_tests
+
+stage "TSan test"
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" "$tsan/tests/plugin_tests"
-stamp "done"
+summary

@@ -3,6 +3,7 @@
 #include "engine/PitchSearch.h"
 #include "engine/QuadEngine.h"
 #include "engine/RateConverter.h"
+#include "tests/common/ReferencePatches.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,35 +38,6 @@ std::vector<float> noise(size_t n, uint32_t seed)
     for (auto& x : v)
         x = dist(rng);
     return v;
-}
-
-QuadParams initLike()
-{
-    QuadParams p;
-    p.unit[0].delay[0] = 250.0;
-    p.unit[0].delay[1] = 375.0;
-    p.unit[1].delay[0] = 500.0;
-    p.unit[1].delay[1] = 625.0;
-    return p;
-}
-
-QuadParams heavy()
-{
-    QuadParams p = initLike();
-    p.routing = kRoutingPing;
-    p.unit[0].pitch[0] = 1.5;
-    p.unit[0].pitch[1] = 0.75;
-    p.unit[1].pitch[0] = 2.0;
-    p.unit[1].pitch[1] = 0.5;
-    for (auto& u : p.unit)
-    {
-        u.vco = true;
-        u.depth = 5.0f;
-        u.speed = 4.0f;
-        u.regen[0] = u.regen[1] = 4.0f;
-    }
-    p.unit[0].regen[0] = 7.0f; // the ping loop
-    return p;
 }
 
 void setRealTimeCounters(benchmark::State& state, double rate, int samplesPerIteration)
@@ -119,22 +91,22 @@ void runEngine(benchmark::State& state, const QuadParams& params, bool silenceAf
 
 void BM_EngineInitLike(benchmark::State& state)
 {
-    runEngine(state, initLike());
+    runEngine(state, reference::fourDelays());
 }
 
 void BM_EngineHeavy(benchmark::State& state)
 {
-    runEngine(state, heavy());
+    runEngine(state, reference::heavyPatch());
 }
 
 void BM_EngineHeavySilenceAfterLoud(benchmark::State& state)
 {
-    runEngine(state, heavy(), true);
+    runEngine(state, reference::heavyPatch(), true);
 }
 
 void BM_EngineInitLikeSilenceAfterLoud(benchmark::State& state)
 {
-    runEngine(state, initLike(), true);
+    runEngine(state, reference::fourDelays(), true);
 }
 
 // Bytes one engine holds: the object itself, four delay memories and the converter tables.

@@ -1,6 +1,7 @@
 // The whole processBlock as a host calls it, reported as seconds of audio per CPU second
 // ("xRealTime") and as the share of one core ("coreShare").
 #include "processor/PluginProcessor.h"
+#include "tests/common/ReferencePatches.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,39 +11,63 @@ namespace
 {
 constexpr int kBlock = 512;
 
-// The same two patches as the engine benchmark runs, so the two figures compare.
-void initWithFourDelays(VRXT590AudioProcessor& p)
+// Every parameter set to what the engine benchmark hands the engine directly, so the two figures
+// compare.
+void setAll(VRXT590AudioProcessor& p, const vrxt590::QuadParams& q)
 {
-    p.setCurrentProgram(0);
-    const float delays[] = {250.0f, 375.0f, 500.0f, 625.0f};
-    for (int c = 0; c < 4; ++c)
-        p.setParam(ids::delay[c], delays[c]);
-}
-
-void heavyPatch(VRXT590AudioProcessor& p)
-{
-    initWithFourDelays(p);
-    const float ratios[] = {1.5f, 0.75f, 2.0f, 0.5f};
     for (int c = 0; c < 4; ++c)
     {
-        p.setParam(ids::pitch[c], ratios[c]);
-        p.setParam(ids::regen[c], c == 0 ? 7.0f : 4.0f); // channel A: the ping loop
+        const auto& unit = q.unit[c / 2];
+        p.setParam(ids::in[c], unit.in[c % 2]);
+        p.setParam(ids::regen[c], unit.regen[c % 2]);
+        p.setParam(ids::delay[c], (float) unit.delay[c % 2]);
+        p.setParam(ids::pitch[c], (float) unit.pitch[c % 2]);
+        p.setParam(ids::lock[c], unit.lock[c % 2] ? 1.0f : 0.0f);
     }
     for (int u = 0; u < 2; ++u)
     {
-        p.setParam(ids::vco[u], 1.0f);
-        p.setParam(ids::depth[u], 5.0f);
-        p.setParam(ids::speed[u], 4.0f);
+        const auto& unit = q.unit[u];
+        p.setParam(ids::speed[u], unit.speed);
+        p.setParam(ids::depth[u], unit.depth);
+        p.setParam(ids::output[u], unit.output);
+        p.setParam(ids::vco[u], unit.vco ? 1.0f : 0.0f);
+        p.setParam(ids::phase[u], unit.phase ? 1.0f : 0.0f);
+        p.setParam(ids::inMix[u], unit.inMix ? 1.0f : 0.0f);
+        p.setParam(ids::outMix[u], unit.outMix ? 1.0f : 0.0f);
     }
-    p.setParam(ids::routing, 3.0f);
+    p.setParam(ids::routing, (float) q.routing);
+    p.setParam(ids::link, q.link ? 1.0f : 0.0f);
+    p.setParam(ids::power, q.power ? 1.0f : 0.0f);
+    p.setParam(ids::dual, q.dual ? 1.0f : 0.0f);
 }
 
-void runProcessBlock(benchmark::State& state, void (*setUp)(VRXT590AudioProcessor&))
+bool sameSettings(const vrxt590::QuadParams& a, const vrxt590::QuadParams& b)
+{
+    for (int u = 0; u < 2; ++u)
+    {
+        const auto &x = a.unit[u], &y = b.unit[u];
+        for (int k = 0; k < 2; ++k)
+            if (x.in[k] != y.in[k] || x.regen[k] != y.regen[k] || x.delay[k] != y.delay[k] ||
+                x.pitch[k] != y.pitch[k] || x.lock[k] != y.lock[k])
+                return false;
+        if (x.speed != y.speed || x.depth != y.depth || x.output != y.output || x.vco != y.vco ||
+            x.phase != y.phase || x.inMix != y.inMix || x.outMix != y.outMix)
+            return false;
+    }
+    return a.routing == b.routing && a.link == b.link && a.power == b.power && a.dual == b.dual;
+}
+
+void runProcessBlock(benchmark::State& state, const vrxt590::QuadParams& patch)
 {
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     const double rate = (double) state.range(0);
     VRXT590AudioProcessor processor;
-    setUp(processor);
+    setAll(processor, patch);
+    if (!sameSettings(processor.readSnapshot(), patch))
+    {
+        state.SkipWithError("the parameters do not give the engine the patch");
+        return;
+    }
     processor.prepareToPlay(rate, kBlock);
 
     juce::AudioBuffer<float> input(2, kBlock), buffer(2, kBlock);
@@ -75,11 +100,11 @@ void runProcessBlock(benchmark::State& state, void (*setUp)(VRXT590AudioProcesso
 
 void BM_ProcessBlockInit(benchmark::State& state)
 {
-    runProcessBlock(state, initWithFourDelays);
+    runProcessBlock(state, reference::fourDelays());
 }
 void BM_ProcessBlockHeavy(benchmark::State& state)
 {
-    runProcessBlock(state, heavyPatch);
+    runProcessBlock(state, reference::heavyPatch());
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 // bits are pinned by hashes taken from the engine before its speed work, so any change of
 // arithmetic shows up.
 #include "EngineTestUtil.h"
+#include "common/ReferencePatches.h"
 
 #include "engine/QuadEngine.h"
 
@@ -40,34 +41,8 @@ inline uint64_t hashBits(const Stereo& s)
     return h;
 }
 
-inline vrxt590::QuadParams fourDelays()
-{
-    vrxt590::QuadParams p;
-    p.unit[0].delay[0] = 125.0;
-    p.unit[0].delay[1] = 250.0;
-    p.unit[1].delay[0] = 375.0;
-    p.unit[1].delay[1] = 500.0;
-    return p;
-}
-
-// Four channels pitched, both VCOs, ping with feedback: the engine's most expensive patch.
-inline vrxt590::QuadParams heavyPatch()
-{
-    vrxt590::QuadParams p = fourDelays();
-    p.routing = vrxt590::kRoutingPing;
-    const double ratios[4] = {1.5, 0.75, 2.0, 0.5};
-    for (int c = 0; c < 4; ++c)
-    {
-        p.unit[c / 2].pitch[c % 2] = ratios[c];
-        p.unit[c / 2].regen[c % 2] = 4.0f;
-    }
-    for (auto& u : p.unit)
-    {
-        u.vco = true;
-        u.depth = 5.0f;
-    }
-    return p;
-}
+using reference::fourDelays;
+using reference::heavyPatch;
 
 struct ReferenceCase
 {

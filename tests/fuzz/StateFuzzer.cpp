@@ -1,5 +1,6 @@
 // libFuzzer target: any block of bytes handed to setStateInformation must leave the processor
-// in a legal state: every parameter finite and in range, program index and memories sane.
+// in a legal state: every parameter finite and in range, program index and memories sane, and a
+// saved state that restores to itself.
 #include "processor/PluginProcessor.h"
 
 #include <cstdlib>
@@ -42,9 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 require(std::isfinite(s.delay[ch]) && std::isfinite(s.pitch[ch]));
     }
 
-    // Saving what was restored must always work and round-trip to the same parameters.
+    // Saving what was restored must always work, and that saved state must restore to itself:
+    // saved again, it gives the same bytes.
     juce::MemoryBlock saved;
     p.getStateInformation(saved);
     require(saved.getSize() > 9);
+    p.setStateInformation(saved.getData(), (int) saved.getSize());
+    juce::MemoryBlock again;
+    p.getStateInformation(again);
+    require(again == saved);
     return 0;
 }

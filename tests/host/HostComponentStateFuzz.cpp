@@ -16,7 +16,6 @@ int envInt(const char* name, int fallback)
 }
 
 constexpr int kDefaultCases = 4000;
-constexpr int kCheckEvery = 500;
 constexpr size_t kHeaderSize = 8; // magic and length in front of the plug-in's document
 
 // Documents that are not ours, or ours with values nobody should write.
@@ -191,7 +190,6 @@ TEST_F(HostTest, MutatedStatesThroughTheVst3Interface)
 
     auto p = load();
     p->prepareToPlay(kSampleRate, 256);
-    std::vector<cs::Bytes> recent;
     for (int i = 0; i < cases; ++i)
     {
         const auto& seed = seeds[(size_t) rng.nextInt((int) seeds.size())];
@@ -199,25 +197,18 @@ TEST_F(HostTest, MutatedStatesThroughTheVst3Interface)
         if (rng.nextInt(4) == 0) // some cases stack a second damage on the first
             bytes = mutate(bytes, seed, seeds, rng);
         cs::set(*p, bytes);
-        recent.push_back(std::move(bytes));
-        if (i % kCheckEvery == kCheckEvery - 1)
+        // Checked after every case, so a failure names the state that caused it.
+        SCOPED_TRACE("case " + std::to_string(i));
+        expectHealthy(*p, rng);
+        if (HasFatalFailure())
         {
-            SCOPED_TRACE("case " + std::to_string(i));
-            expectHealthy(*p, rng);
-            if (HasFatalFailure())
-            {
-                // The states handed in since the last good check, to replay the failure.
-                if (const char* dir = std::getenv("VRX_STATE_FUZZ_DUMP"))
-                    for (size_t k = 0; k < recent.size(); ++k)
-                        juce::File(dir)
-                            .getChildFile(juce::String(k) + ".bin")
-                            .replaceWithData(recent[k].data(), recent[k].size());
-                return;
-            }
-            recent.clear();
+            if (const char* dir = std::getenv("VRX_STATE_FUZZ_DUMP"))
+                juce::File(dir)
+                    .getChildFile("case-" + juce::String(i) + ".bin")
+                    .replaceWithData(bytes.data(), bytes.size());
+            return;
         }
     }
-    expectHealthy(*p, rng);
     RecordProperty("cases", cases);
     std::cout << "setState fuzzing: " << cases << " cases\n";
 }

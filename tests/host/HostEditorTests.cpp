@@ -1,26 +1,61 @@
 #include "HostFixture.h"
 #include "common/ScreenGrab.h"
 
+#include <cmath>
+#include <vector>
+
 namespace
 {
 using vrxtest::EditorWindow;
 using vrxtest::grabScreen;
 
-double meanBrightness(const juce::Image& image, juce::Rectangle<int> area)
+// The painted panel adds knobs, levers and lamps to the photograph, but keeps its layout of
+// light and dark: measured at 0.92, where a window with no panel in it gives 0.
+constexpr double kLikeThePhotograph = 0.7;
+
+// Mean brightness of each cell of a grid laid over `area`.
+std::vector<double> cellBrightness(const juce::Image& image, juce::Rectangle<int> area)
 {
-    double sum = 0.0;
-    int count = 0;
-    for (int y = area.getY(); y < area.getBottom(); y += 4)
-        for (int x = area.getX(); x < area.getRight(); x += 4)
+    constexpr int kColumns = 48, kRows = 20;
+    std::vector<double> cells;
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column)
         {
-            sum += image.getPixelAt(x, y).getBrightness();
-            ++count;
+            const auto cell = juce::Rectangle<int>(area.getX() + area.getWidth() * column / kColumns,
+                                                   area.getY() + area.getHeight() * row / kRows,
+                                                   area.getWidth() / kColumns, area.getHeight() / kRows);
+            double sum = 0.0;
+            int count = 0;
+            for (int y = cell.getY(); y < cell.getBottom(); y += 2)
+                for (int x = cell.getX(); x < cell.getRight(); x += 2, ++count)
+                    sum += image.getPixelAt(x, y).getBrightness();
+            cells.push_back(count > 0 ? sum / count : 0.0);
         }
-    return count > 0 ? sum / count : 0.0;
+    return cells;
+}
+
+// Pearson correlation; 0 when either side is flat (an empty window has no pattern to match).
+double correlation(const std::vector<double>& a, const std::vector<double>& b)
+{
+    const auto n = (double) a.size();
+    double meanA = 0.0, meanB = 0.0;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        meanA += a[i] / n;
+        meanB += b[i] / n;
+    }
+    double ab = 0.0, aa = 0.0, bb = 0.0;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        ab += (a[i] - meanA) * (b[i] - meanB);
+        aa += (a[i] - meanA) * (a[i] - meanA);
+        bb += (b[i] - meanB) * (b[i] - meanB);
+    }
+    return aa > 1e-9 && bb > 1e-9 ? ab / std::sqrt(aa * bb) : 0.0;
 }
 } // namespace
 
-TEST_F(HostTest, EditorOpensAtItsSizeShowsThePanelAndRemembersItsWidth)
+TEST_F(EditorInHost, EditorOpensAtItsSizeShowsThePanelAndRemembersItsWidth)
 {
     auto p = load();
     std::unique_ptr<juce::AudioProcessorEditor> editor(p->createEditorIfNeeded());
@@ -35,9 +70,14 @@ TEST_F(HostTest, EditorOpensAtItsSizeShowsThePanelAndRemembersItsWidth)
         const auto shot = juce::File(VRX_BINARY_DIR).getChildFile("editor-default.png");
         const auto image = grabScreen(shot);
         ASSERT_TRUE(image.isValid());
-        const auto area = editor->getScreenBounds().reduced(40);
-        // The panel photograph fills the editor: not black, not the window's grey.
-        EXPECT_GT(meanBrightness(image, area), 0.04);
+        // The panel fills the editor: its light and dark parts where the panel photograph has
+        // them. A window with no panel in it (plain grey, or black) has no such pattern.
+        const auto photo = juce::ImageFileFormat::loadFrom(
+            juce::File(VRX_SOURCE_DIR).getChildFile("resources/panel_bg.png"));
+        ASSERT_TRUE(photo.isValid());
+        EXPECT_GT(correlation(cellBrightness(image, editor->getScreenBounds()),
+                              cellBrightness(photo, photo.getBounds())),
+                  kLikeThePhotograph);
 
         editor->setSize(1500, (int) std::lround(1500 * 860.0 / 2092.0));
         pumpMessages(300);

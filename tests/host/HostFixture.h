@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/hosting/Vst3Bundle.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -13,24 +15,21 @@ public:
 
     static juce::File bundle() { return juce::File(VRX_PLUGIN_BUNDLE); }
 
-    static juce::PluginDescription scan()
+    static vrxhost::LoadedBundle loadBundle(double rate, int block)
     {
-        juce::VST3PluginFormat format;
-        juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile(found, bundle().getFullPathName());
-        if (found.size() != 1)
+        auto loaded = vrxhost::loadVst3Bundle(bundle(), rate, block);
+        if (loaded.pluginsFound != 1)
             throw std::runtime_error("bundle did not scan to exactly one plug-in");
-        return *found[0];
+        if (loaded.plugin == nullptr)
+            throw std::runtime_error(("could not load the plug-in: " + loaded.error).toStdString());
+        return loaded;
     }
+
+    static juce::PluginDescription scan() { return loadBundle(kSampleRate, kBlockSize).description; }
 
     static std::unique_ptr<juce::AudioPluginInstance> load(double rate = kSampleRate, int block = kBlockSize)
     {
-        juce::VST3PluginFormat format;
-        juce::String error;
-        auto instance = format.createInstanceFromDescription(scan(), rate, block, error);
-        if (instance == nullptr)
-            throw std::runtime_error(("could not load the plug-in: " + error).toStdString());
-        return instance;
+        return std::move(loadBundle(rate, block).plugin);
     }
 
     // The host's parameter list without the framework's own Bypass and Program entries.
@@ -75,4 +74,9 @@ public:
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
     }
+};
+
+// Host tests that open the editor: run as editor tests, on a display.
+class EditorInHost : public HostTest
+{
 };

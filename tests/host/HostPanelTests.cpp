@@ -78,7 +78,7 @@ double meanBrightness(const juce::Image& shot, juce::Rectangle<int> area)
 }
 } // namespace
 
-TEST_F(HostTest, PanelShowsWhatTheHostSets)
+TEST_F(EditorInHost, PanelShowsWhatTheHostSets)
 {
     auto p = load();
     p->setCurrentProgram(0);
@@ -147,7 +147,7 @@ TEST_F(HostTest, PanelShowsWhatTheHostSets)
 }
 
 // A host may open and close the editor while playback and automation go on.
-TEST_F(HostTest, EditorOpensAndClosesWhileAudioRuns)
+TEST_F(EditorInHost, EditorOpensAndClosesWhileAudioRuns)
 {
     auto p = load();
     p->prepareToPlay(kSampleRate, kBlockSize);

@@ -6,7 +6,7 @@ TEST_F(HostTest, ScanShowsIdentity)
     const auto d = scan();
     EXPECT_EQ(d.name, "VRX T590");
     EXPECT_EQ(d.manufacturerName, "Tarnwhistle");
-    EXPECT_EQ(d.version, "1.1.3");
+    EXPECT_EQ(d.version, VRX_VERSION); // the project version, as CMake passes it to the build
     EXPECT_EQ(d.category, "Fx|Delay");
     EXPECT_EQ(d.pluginFormatName, "VST3");
     EXPECT_FALSE(d.isInstrument);

@@ -1,6 +1,10 @@
 # A small VST3 host that loads the built bundle through the framework's VST3 hosting, the way a
 # DAW does.
 file(GLOB VRX_HOST_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/host/*.cpp")
+if(WIN32)
+    # The hostile-state test runs the plug-in in child processes under POSIX limits (fork, rlimit).
+    list(FILTER VRX_HOST_TEST_SOURCES EXCLUDE REGEX "/HostHostileStateTests\\.cpp$")
+endif()
 add_executable(host_tests ${VRX_HOST_TEST_SOURCES})
 vrx_use_hosting(host_tests)
 if(WIN32)
@@ -18,8 +22,22 @@ endif()
 target_compile_definitions(host_tests PRIVATE
     VRX_PLUGIN_BUNDLE="${vrx_bundle}"
     VRX_SOURCE_DIR="${vrx_source_dir}"
-    VRX_BINARY_DIR="${vrx_binary_dir}")
-target_include_directories(host_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
-target_link_libraries(host_tests PRIVATE GTest::gtest juce_vst3_headers $<TARGET_NAME_IF_EXISTS:vrxt590_programs>)
+    VRX_BINARY_DIR="${vrx_binary_dir}"
+    VRX_VERSION="${PROJECT_VERSION}")
+target_include_directories(host_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}")
+target_link_libraries(host_tests PRIVATE GTest::gtest juce_vst3_headers vrxt590_programs)
 add_dependencies(host_tests VRXT590_VST3)
-gtest_discover_tests(host_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
+
+# Hands one saved state to the loaded bundle in a process of its own, under time and memory
+# limits set by the host test that runs it.
+if(NOT WIN32)
+    add_executable(state_child "${CMAKE_CURRENT_SOURCE_DIR}/host/child/StateChild.cpp")
+    vrx_use_hosting(state_child)
+    target_compile_definitions(state_child PRIVATE
+        VRX_PLUGIN_BUNDLE="$<GENEX_EVAL:$<TARGET_PROPERTY:VRXT590_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
+    target_include_directories(state_child PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/host")
+    target_link_libraries(state_child PRIVATE GTest::gtest juce_vst3_headers)
+    target_compile_definitions(host_tests PRIVATE VRX_STATE_CHILD="$<TARGET_FILE:state_child>")
+    add_dependencies(host_tests state_child)
+endif()
+vrx_discover_tests(host_tests host TIMEOUT 900 RUN_SERIAL TRUE)

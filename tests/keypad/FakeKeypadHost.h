@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/Controls.h"
 #include "keypad/Keypad.h"
 
 #include <cmath>
@@ -42,13 +43,13 @@ struct FakePair
         h.setDelay = [this](int ch, double ms)
         {
             lastDelayArg = ms;
-            delay[ch] = snap(ms, 0.0, 26000.0, 0.025);
+            delay[ch] = snap(ms, 0.0, vrxt590::kDelayMaxMs, vrxt590::kDelayStepMs);
             writes.push_back("setDelay" + std::to_string(ch));
         };
         h.setPitch = [this](int ch, double ratio)
         {
             lastPitchArg = ratio;
-            pitch[ch] = snap(ratio, 0.5, 2.0, 0.001);
+            pitch[ch] = snap(ratio, vrxt590::kPitchMin, vrxt590::kPitchMax, vrxt590::kPitchStep);
             writes.push_back("setPitch" + std::to_string(ch));
         };
         h.getUnitMode = [this](int ch) { return unitMode[ch]; };

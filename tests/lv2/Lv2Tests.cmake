@@ -13,12 +13,20 @@ add_dependencies(lv2_tests VRXT590_VST3 VRXT590_LV2)
 # An empty home folder, so that the framework's default LV2 locations hold no installed copy.
 set(VRX_LV2_TEST_HOME "${CMAKE_CURRENT_BINARY_DIR}/lv2-home")
 file(MAKE_DIRECTORY "${VRX_LV2_TEST_HOME}")
-gtest_discover_tests(lv2_tests DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE ENVIRONMENT "HOME=${VRX_LV2_TEST_HOME}")
+vrx_discover_tests(lv2_tests host TIMEOUT 600 RUN_SERIAL TRUE ENVIRONMENT "HOME=${VRX_LV2_TEST_HOME}")
+
+# A tool missing on a developer's machine skips its check with a warning; in CI (CI=true) the
+# check must run, so a missing tool stops the configure.
+function(vrx_missing_test_tool what)
+    if("$ENV{CI}" STREQUAL "true")
+        message(FATAL_ERROR "${what} cannot run (CI=true)")
+    endif()
+    message(WARNING "${what} is skipped")
+endfunction()
 
 find_program(VRX_LV2LS lv2ls)
 if(VRX_LV2LS)
-    add_test(NAME lv2.lilv_checks
+    vrx_add_labelled_test(lv2.lilv_checks host
         COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/lv2/lilv-checks.sh"
             "${VRX_LV2_FOLDER}"
             "$<GENEX_EVAL:$<TARGET_PROPERTY:VRXT590_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
@@ -26,16 +34,49 @@ if(VRX_LV2LS)
             "${CMAKE_CURRENT_BINARY_DIR}/lv2-checks")
     set_tests_properties(lv2.lilv_checks PROPERTIES TIMEOUT 300)
 else()
-    message(WARNING "lv2ls not found (Debian package lilv-utils): the lilv checks are skipped")
+    vrx_missing_test_tool("lv2ls not found (Debian package lilv-utils): the lilv checks")
 endif()
 
 # Ardour's headless Lua session tool (Debian package ardour).
 find_program(VRX_ARDOUR_LUA NAMES ardour8-lua ardour7-lua)
 if(VRX_ARDOUR_LUA)
-    add_test(NAME lv2.ardour_lists_plugin
+    vrx_add_labelled_test(lv2.ardour_lists_plugin host
         COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/lv2/ardour-lists.sh" "${VRX_ARDOUR_LUA}" "${VRX_LV2_FOLDER}"
             "${CMAKE_CURRENT_BINARY_DIR}/lv2-ardour")
     set_tests_properties(lv2.ardour_lists_plugin PROPERTIES TIMEOUT 120)
 else()
-    message(WARNING "ardour7-lua not found (Debian package ardour): the Ardour listing check is skipped")
+    vrx_missing_test_tool("ardour7-lua not found (Debian package ardour): the Ardour listing check")
+endif()
+
+# A lilv host of the test's own that opens the plug-in's editor on the virtual display and plays it
+# with the real pointer (Debian packages liblilv-dev and xdotool).
+find_package(PkgConfig)
+if(PkgConfig_FOUND)
+    pkg_check_modules(VRX_LILV IMPORTED_TARGET lilv-0)
+endif()
+find_package(X11)
+if(VRX_LILV_FOUND AND X11_FOUND)
+    add_executable(lv2_session_tests "${CMAKE_CURRENT_SOURCE_DIR}/lv2/session/Lv2SessionTests.cpp")
+    target_compile_definitions(lv2_session_tests PRIVATE VRX_LV2_FOLDER="${VRX_LV2_FOLDER}")
+    target_link_libraries(lv2_session_tests PRIVATE PkgConfig::VRX_LILV X11::X11 ${CMAKE_DL_LIBS}
+        GTest::gtest GTest::gtest_main)
+    add_dependencies(lv2_session_tests VRXT590_LV2)
+    gtest_discover_tests(lv2_session_tests DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE ENVIRONMENT "HOME=${VRX_LV2_TEST_HOME}")
+else()
+    message(WARNING "lilv-0 (Debian package liblilv-dev) or X11 not found: the lilv session tests are skipped")
+endif()
+
+# Debian's jalv.gtk3 with a dummy JACK server, driven with xdotool (packages jalv, jackd2, xdotool).
+find_program(VRX_JALV jalv.gtk3)
+find_program(VRX_JACKD jackd)
+find_program(VRX_XDOTOOL xdotool)
+if(VRX_JALV AND VRX_JACKD AND VRX_XDOTOOL)
+    add_test(NAME lv2.jalv_checks
+        COMMAND python3 "${CMAKE_CURRENT_SOURCE_DIR}/lv2/jalv-checks.py" "${VRX_LV2_FOLDER}"
+            "${CMAKE_CURRENT_BINARY_DIR}/lv2-jalv")
+    set_tests_properties(lv2.jalv_checks PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE
+        ENVIRONMENT "HOME=${VRX_LV2_TEST_HOME}")
+else()
+    message(WARNING "jalv.gtk3, jackd or xdotool not found (Debian packages jalv, jackd2, xdotool): the jalv checks are skipped")
 endif()

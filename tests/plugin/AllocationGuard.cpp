@@ -1,26 +1,24 @@
 #include "AllocationGuard.h"
 
-#include <cstdlib>
-#include <new>
+#include <cerrno>
+#include <cstddef>
 
 namespace
 {
+// Plain thread-locals of the executable: reading them allocates nothing.
 thread_local bool counting = false;
-thread_local int allocations = 0;
+thread_local int calls = 0;
 
-void* allocate(std::size_t size)
+void note()
 {
     if (counting)
-        ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
+        ++calls;
 }
 } // namespace
 
 AllocationGuard::AllocationGuard()
 {
-    allocations = 0;
+    calls = 0;
     counting = true;
 }
 
@@ -31,50 +29,86 @@ AllocationGuard::~AllocationGuard()
 
 int AllocationGuard::count() const
 {
-    return allocations;
+    return calls;
 }
 
-void* operator new(std::size_t size)
+#if defined(__SANITIZE_ADDRESS__)
+#define VRX_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VRX_SANITIZER_HEAP 1
+#endif
+#endif
+
+#ifdef VRX_SANITIZER_HEAP
+// The sanitizer owns the heap functions; it reports every allocation and free to these hooks.
+#include <sanitizer/allocator_interface.h>
+
+namespace
 {
-    return allocate(size);
-}
-void* operator new[](std::size_t size)
+void onAllocation(const volatile void*, std::size_t)
 {
-    return allocate(size);
+    note();
 }
-void operator delete(void* p) noexcept
+void onFree(const volatile void* p)
 {
-    std::free(p);
+    if (p != nullptr)
+        note();
 }
-void operator delete[](void* p) noexcept
+const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(onAllocation, onFree);
+} // namespace
+#else
+// The C library's heap functions, replaced for the whole test program (and every library it
+// loads) by counting ones that pass on to the C library's own entry points.
+extern "C"
 {
-    std::free(p);
+    void* __libc_malloc(std::size_t);
+    void* __libc_calloc(std::size_t, std::size_t);
+    void* __libc_realloc(void*, std::size_t);
+    void* __libc_memalign(std::size_t, std::size_t);
+    void __libc_free(void*);
+
+    void* malloc(std::size_t size)
+    {
+        note();
+        return __libc_malloc(size);
+    }
+    void* calloc(std::size_t count, std::size_t size)
+    {
+        note();
+        return __libc_calloc(count, size);
+    }
+    void* realloc(void* p, std::size_t size)
+    {
+        note();
+        return __libc_realloc(p, size);
+    }
+    void free(void* p)
+    {
+        if (p != nullptr)
+            note();
+        __libc_free(p);
+    }
+    void* aligned_alloc(std::size_t alignment, std::size_t size)
+    {
+        note();
+        return __libc_memalign(alignment, size);
+    }
+    void* memalign(std::size_t alignment, std::size_t size)
+    {
+        note();
+        return __libc_memalign(alignment, size);
+    }
+    int posix_memalign(void** out, std::size_t alignment, std::size_t size)
+    {
+        note();
+        if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0)
+            return EINVAL;
+        void* p = __libc_memalign(alignment, size);
+        if (p == nullptr)
+            return ENOMEM;
+        *out = p;
+        return 0;
+    }
 }
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-// The non-throwing forms (std::stable_sort's buffer, for one) must come from the same heap as the
-// replaced deletes, and they count as allocations too.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (counting)
-        ++allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
-{
-    return operator new(size, tag);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
+#endif

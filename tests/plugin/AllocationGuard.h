@@ -1,9 +1,8 @@
 #pragma once
 
-#include <atomic>
-
-// Counts heap allocations made by the calling thread while a guard is alive. The global
-// operator new replacement lives in AllocationGuard.cpp.
+// Counts the heap calls made by the calling thread while a guard is alive: every malloc,
+// calloc, realloc, aligned allocation and free (operator new and delete end in them), so the
+// framework's own buffers are seen as well as the program's. Freeing a null pointer is no call.
 struct AllocationGuard
 {
     AllocationGuard();

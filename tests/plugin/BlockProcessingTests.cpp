@@ -1,6 +1,7 @@
 #include "AllocationGuard.h"
 #include "ProcessorFixture.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -176,10 +177,18 @@ TEST_F(ProcessorTest, ProcessBlockAllocatesNothingAndRestoresTheFloatingPointMod
     processor->prepareToPlay(kRate, 512);
 
     {
-        // The guard itself must see an allocation, or the check below proves nothing.
+        // The guard must see every kind of heap call, or the check below proves nothing. The
+        // pointer goes through a volatile, so the compiler cannot drop a call.
+        static void* volatile block;
         AllocationGuard probe;
-        ::operator delete(::operator new(16));
-        ASSERT_EQ(probe.count(), 1);
+        block = std::malloc(16);
+        block = std::realloc(block, 4096);
+        std::free(block);
+        block = std::calloc(4, 4);
+        std::free(block);
+        block = new int(1);
+        delete static_cast<int*>(block);
+        ASSERT_EQ(probe.count(), 7);
     }
 
     juce::AudioBuffer<float> buffer(2, 512);

@@ -26,7 +26,7 @@ void pumpMessages(int milliseconds)
 // The audio thread processes while the message thread does everything a user and a host do at
 // once. Run under ThreadSanitizer (scripts/run-tests.sh) this is the race check of the
 // processor; in the other builds it checks that nothing breaks and the output stays finite.
-TEST_F(ProcessorTest, AudioThreadRunsWhileTheMessageThreadChangesEverything)
+TEST_F(EditorTest, AudioThreadRunsWhileTheMessageThreadChangesEverything)
 {
     constexpr double kRate = 48000.0;
     constexpr int kBlock = 256;

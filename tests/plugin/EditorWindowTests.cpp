@@ -34,7 +34,7 @@ int pixelsOf(const juce::Image& image, juce::Colour colour, int tolerance = 2)
 }
 } // namespace
 
-TEST_F(ProcessorTest, EditorSizeFollowsTheRecordedWidth)
+TEST_F(EditorTest, EditorSizeFollowsTheRecordedWidth)
 {
     const struct
     {
@@ -52,7 +52,7 @@ TEST_F(ProcessorTest, EditorSizeFollowsTheRecordedWidth)
     }
 }
 
-TEST_F(ProcessorTest, EditorResizeIsRecordedAndConstrained)
+TEST_F(EditorTest, EditorResizeIsRecordedAndConstrained)
 {
     {
         VRXT590AudioProcessorEditor editor(*processor);
@@ -72,7 +72,29 @@ TEST_F(ProcessorTest, EditorResizeIsRecordedAndConstrained)
     EXPECT_EQ(again.getHeight(), 329);
 }
 
-TEST_F(ProcessorTest, MenuItemSizesCountSevenSegmentCells)
+TEST_F(EditorTest, HostImposedSizesCentreThePanelAtItsRatio)
+{
+    // Hosts may size the window without asking the constraint: off the ratio, past the largest
+    // size or below the smallest. The panel keeps its ratio, fits whole and is centred.
+    const struct
+    {
+        int width, height;
+        juce::Rectangle<int> panel;
+    } cases[] = {{1502, 617, {0, 0, 1502, 617}},    {1800, 566, {211, 0, 1378, 566}},
+                 {1200, 600, {0, 53, 1200, 493}},   {700, 300, {0, 6, 700, 288}},
+                 {2400, 975, {154, 57, 2092, 860}}, {400, 100, {78, 0, 244, 100}},
+                 {1046, 430, {0, 0, 1046, 430}}};
+    VRXT590AudioProcessorEditor editor(*processor);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.width) + "x" + juce::String(c.height));
+        editor.setSize(c.width, c.height);
+        EXPECT_EQ(editor.getPanel().getBounds(), c.panel);
+        EXPECT_EQ(processor->editorWidth, c.panel.getWidth()) << "the width shown is remembered";
+    }
+}
+
+TEST_F(EditorTest, MenuItemSizesCountSevenSegmentCells)
 {
     LAF laf;
     const struct
@@ -97,7 +119,7 @@ TEST_F(ProcessorTest, MenuItemSizesCountSevenSegmentCells)
     EXPECT_EQ(laf.findColour(juce::PopupMenu::backgroundColourId), juce::Colour(0xff140303));
 }
 
-TEST_F(ProcessorTest, MenuItemsDrawInSevenSegmentText)
+TEST_F(EditorTest, MenuItemsDrawInSevenSegmentText)
 {
     LAF laf;
     const auto dimmed = vrxs70::seg::kOn.withBrightness(vrxs70::seg::kOn.getBrightness() * 0.85f);
@@ -123,7 +145,7 @@ TEST_F(ProcessorTest, MenuItemsDrawInSevenSegmentText)
     EXPECT_EQ(pixelsOf(separator, juce::Colours::black, 0), 60 * 8) << "a separator draws nothing";
 }
 
-TEST_F(ProcessorTest, ResizeGripShowsGrooves)
+TEST_F(EditorTest, ResizeGripShowsGrooves)
 {
     LAF laf;
     juce::Image image(juce::Image::RGB, 16, 16, true);

@@ -1,7 +1,7 @@
 // The lock-in demonstration behind the README's plot, run as its tool runs it: the processor with
 // its keypad driven like the panel does, a channel locked after a phrase, its loop points typed
 // and looped with 'D'. What a listener hears is checked, not the engine's internals.
-#include "tools/lockin/LockInDemo.h"
+#include "tools/generators/lockin/LockInDemo.h"
 
 #include <gtest/gtest.h>
 

@@ -43,7 +43,7 @@ juce::Image decode(const char* data, int size)
 }
 
 // Both panel pictures, decoded once for the whole suite.
-class PanelImages : public ::testing::Test
+class ArtworkImages : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -65,8 +65,8 @@ protected:
 
     static juce::Image dark, lit;
 };
-juce::Image PanelImages::dark;
-juce::Image PanelImages::lit;
+juce::Image ArtworkImages::dark;
+juce::Image ArtworkImages::lit;
 
 // Chromaticity of the lamp colours: the colour scaled so its largest channel is 1.
 struct Hue
@@ -109,7 +109,7 @@ const Hue& nearestHue(float r, float g, float b)
 }
 } // namespace
 
-TEST(PanelImageFormats, PanelsAreOpaqueRgbAndLeversRgbaOfTheirSizes)
+TEST(ArtworkFormats, PanelsAreOpaqueRgbAndLeversRgbaOfTheirSizes)
 {
     struct Case
     {
@@ -142,7 +142,7 @@ TEST(PanelImageFormats, PanelsAreOpaqueRgbAndLeversRgbaOfTheirSizes)
     EXPECT_EQ(1720, int(L::height) * L::pixelsPerUnit);
 }
 
-TEST(PanelImageFormats, LeversPointUpAndDownOnTransparentGround)
+TEST(ArtworkFormats, LeversPointUpAndDownOnTransparentGround)
 {
     const auto up = decode(BinaryData::switch_up_png, BinaryData::switch_up_pngSize);
     const auto down = decode(BinaryData::switch_down_png, BinaryData::switch_down_pngSize);
@@ -160,7 +160,7 @@ TEST(PanelImageFormats, LeversPointUpAndDownOnTransparentGround)
     EXPECT_EQ(down.getPixelAt(62, 22).getAlpha(), 0);
 }
 
-TEST_F(PanelImages, LitPanelDiffersOnlyInsideLampSquares)
+TEST_F(ArtworkImages, LitPanelDiffersOnlyInsideLampSquares)
 {
     ASSERT_TRUE(dark.isValid() && lit.isValid());
     ASSERT_EQ(dark.getBounds(), lit.getBounds());
@@ -203,7 +203,7 @@ TEST_F(PanelImages, LitPanelDiffersOnlyInsideLampSquares)
     }
 }
 
-TEST_F(PanelImages, EveryLampLightsInItsColour)
+TEST_F(ArtworkImages, EveryLampLightsInItsColour)
 {
     for (int i = 0; i < L::numLeds; ++i)
     {
@@ -227,7 +227,7 @@ TEST_F(PanelImages, EveryLampLightsInItsColour)
     }
 }
 
-TEST_F(PanelImages, ArtworkSitsWhereTheTablesSay)
+TEST_F(ArtworkImages, ArtworkSitsWhereTheTablesSay)
 {
     // Spun-aluminium knob caps at every knob centre, on a black panel.
     for (int i = 0; i < L::numKnobs; ++i)

@@ -1,21 +1,15 @@
 # Tests of the plug-in's own code, linked against the shared-code target.
 file(GLOB VRX_PLUGIN_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/plugin/*.cpp")
 if(VRX_TSAN)
-    # The ThreadSanitizer build is for the concurrency test; the allocation test's own global
-    # operator new would clash with the sanitizer's.
+    # The ThreadSanitizer build is for the concurrency test; the host-level one runs from host_tests.
     list(FILTER VRX_PLUGIN_TEST_SOURCES INCLUDE REGEX "/ConcurrencyTests\\.cpp$")
 endif()
-if(VRX_PLUGIN_TEST_SOURCES)
-    add_executable(plugin_tests ${VRX_PLUGIN_TEST_SOURCES})
-    vrx_use_shared_code(plugin_tests)
-    target_link_libraries(plugin_tests PRIVATE GTest::gtest GTest::gtest_main)
-    target_include_directories(plugin_tests PRIVATE "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
-    target_compile_definitions(plugin_tests PRIVATE
-        VRX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VRX_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    # Some of these tests open windows and photograph the shared virtual screen: one at a time.
-    gtest_discover_tests(plugin_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600 RESOURCE_LOCK x-display)
-endif()
+add_executable(plugin_tests ${VRX_PLUGIN_TEST_SOURCES})
+vrx_use_shared_code(plugin_tests)
 # The README's lock-in demonstration runs inside the plug-in tests.
-if(TARGET plugin_tests AND TARGET vrx_lockin_demo)
-    target_link_libraries(plugin_tests PRIVATE vrx_lockin_demo)
-endif()
+target_link_libraries(plugin_tests PRIVATE vrx_lockin_demo GTest::gtest GTest::gtest_main)
+target_include_directories(plugin_tests PRIVATE "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+target_compile_definitions(plugin_tests PRIVATE
+    VRX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VRX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+# Some of these tests open windows and photograph the shared virtual screen: one at a time.
+vrx_discover_tests(plugin_tests unit TIMEOUT 600 RESOURCE_LOCK x-display)

@@ -35,3 +35,8 @@ protected:
         return *p;
     }
 };
+
+// Processor tests that open a window or paint the panel: run as editor tests, on a display.
+class EditorTest : public ProcessorTest
+{
+};

@@ -104,7 +104,7 @@ TEST_F(PanelInputTest, ChoosingFromTheMenuSelectsTheProgramAndDismissingChangesN
 }
 
 // Shown in a real window under the name window, drawn by the editor's look-and-feel.
-TEST_F(ProcessorTest, ClickingTheNameWindowShowsTheMenuBelowIt)
+TEST_F(EditorTest, ClickingTheNameWindowShowsTheMenuBelowIt)
 {
     processor->setCurrentProgram(20);
     std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditor());

@@ -31,5 +31,29 @@ TEST_F(ProcessorTest, InstancesAreIndependent)
     processor->keypads[0]->stores[3].delay[0] = 42.0;
     EXPECT_NE(other.getParam("delayA"), 777.0f);
     EXPECT_NE(other.keypads[0]->stores[3].delay[0], 42.0);
-    EXPECT_NE(&other.engine.getUnit(0), &processor->engine.getUnit(0));
+
+    // Nor do their engines share anything: what one plays never comes out of the other, whose
+    // input is silent.
+    for (auto* p : {processor.get(), &other})
+    {
+        p->setParam("delayA", 50.0f);
+        p->setParam("inA", 5.0f);
+        p->prepareToPlay(48000.0, 512);
+    }
+    juce::AudioBuffer<float> played(2, 512), silent(2, 512);
+    juce::MidiBuffer midi;
+    float heard = 0.0f, leaked = 0.0f;
+    for (int block = 0; block < 40; ++block)
+    {
+        for (int i = 0; i < 512; ++i)
+            played.setSample(0, i, i % 64 == 0 ? 0.8f : 0.0f);
+        played.copyFrom(1, 0, played, 0, 0, 512);
+        silent.clear();
+        processor->processBlock(played, midi);
+        other.processBlock(silent, midi);
+        heard = std::max(heard, played.getMagnitude(0, 512));
+        leaked = std::max(leaked, silent.getMagnitude(0, 512));
+    }
+    EXPECT_GT(heard, 0.05f);
+    EXPECT_EQ(leaked, 0.0f);
 }

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -67,7 +69,7 @@ bool isPitched(const FactoryPresetUnit& u, int k)
 int semitonesOf(double ratio)
 {
     const double n = std::round(12.0 * std::log2(ratio));
-    return std::fabs(ratio - std::pow(2.0, n / 12.0)) <= 0.0006 ? (int)n : 99;
+    return std::fabs(ratio - std::pow(2.0, n / 12.0)) <= 0.0006 ? (int) n : 99;
 }
 
 bool onGrid(double value, double step, double tolerance)
@@ -168,10 +170,31 @@ TEST(FactoryProgramList, NamesAreShortUniqueAndDrawableOnThePanel)
     }
 }
 
-TEST(FactoryProgramList, TheListIsBuiltOnceAndShared)
+// Instances are created on whatever thread the host likes, often several at once: the first
+// calls, made together, must each see the whole list and the same one.
+TEST(FactoryProgramList, TheListIsBuiltOnceWhenFirstAskedForFromManyThreads)
 {
-    EXPECT_EQ(&factoryPresetTable(), &factoryPresetTable());
-    EXPECT_EQ(factoryPresetTable().data(), factoryPresetTable().data());
+    constexpr int kThreads = 8;
+    std::atomic<int> waiting{kThreads};
+    std::vector<const std::vector<FactoryPreset>*> seen(kThreads);
+    std::vector<size_t> sizes(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                for (--waiting; waiting.load() > 0;)
+                    std::this_thread::yield();
+                seen[(size_t) t] = &factoryPresetTable();
+                sizes[(size_t) t] = seen[(size_t) t]->size();
+            });
+    for (auto& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+    {
+        EXPECT_EQ(sizes[(size_t) t], 201u);
+        EXPECT_EQ(seen[(size_t) t], seen[0]);
+    }
 }
 
 // --- Values ---------------------------------------------------------------------------------------
@@ -225,7 +248,7 @@ TEST(FactoryProgramValues, RoutingLinkAndDualTotals)
     int linked = 0;
     for (const auto& p : table())
     {
-        ++routings[(size_t)p.routing];
+        ++routings[(size_t) p.routing];
         linked += p.link ? 1 : 0;
         EXPECT_EQ(p.dual, std::strcmp(p.category, "S70 SINGLE") == 0) << p.name;
     }
@@ -375,7 +398,7 @@ TEST(FactoryCategories, RoutingDelaysFeedbackVcoAndPitchPerCategory)
         int linked = 0;
         for (const auto* p : programs)
         {
-            ++routings[(size_t)p->routing];
+            ++routings[(size_t) p->routing];
             linked += p->link ? 1 : 0;
             forEachChannel(*p,
                            [&](const FactoryPresetUnit& u, int k)

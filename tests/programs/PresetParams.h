@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/Controls.h"
 #include "engine/QuadEngine.h"
 #include "processor/FactoryPresets.h"
 
@@ -12,7 +13,8 @@ namespace programtest
 // What the processor hands the engine after the parameters have clamped and snapped the values.
 inline vrxt590::QuadParams toQuadParams(const FactoryPreset& p)
 {
-    auto knob = [](float v) { return std::clamp(v, 0.0f, 10.0f); };
+    using namespace vrxt590;
+    auto knob = [](float v) { return std::clamp(v, 0.0f, kKnobMax); };
     vrxt590::QuadParams q;
     for (int u = 0; u < 2; ++u)
     {
@@ -22,8 +24,9 @@ inline vrxt590::QuadParams toQuadParams(const FactoryPreset& p)
         {
             d.in[k] = knob(s.in[k]);
             d.regen[k] = knob(s.regen[k]);
-            d.delay[k] = std::round(std::clamp(s.delay[k], 0.0, 26000.0) * 40.0) / 40.0;
-            d.pitch[k] = std::round(std::clamp(s.pitch[k], 0.5, 2.0) * 1000.0) / 1000.0;
+            d.delay[k] =
+                std::round(std::clamp(s.delay[k], 0.0, kDelayMaxMs) * kDelayGridPerMs) / kDelayGridPerMs;
+            d.pitch[k] = std::round(std::clamp(s.pitch[k], kPitchMin, kPitchMax) * kPitchGrid) / kPitchGrid;
         }
         d.speed = knob(s.speed);
         d.depth = knob(s.depth);

@@ -1,5 +1,5 @@
-// Every factory program's output bits on a test phrase, pinned by hashes taken from the engine
-// before its speed work: a faster engine must still sound exactly the same.
+// Every factory program's output bits on a test phrase, pinned by hashes: a faster engine must
+// still sound exactly the same, on the baseline loop and on the wide one the plug-in runs here.
 #include "engine/QuadEngine.h"
 #include "engine/ReferenceSignals.h"
 #include "processor/FactoryPresets.h"
@@ -18,16 +18,33 @@ namespace
 {
 using programtest::toQuadParams;
 
-// One hash over the phrase at 48 kHz and at 96 kHz.
-uint64_t renderHash(vrxt590::QuadEngine& engine, const FactoryPreset& preset)
+// Each render runs this long past the program's longest delay, so every channel's first echo
+// is in it: a fixed short render pinned only silence for the programs with long delays.
+constexpr double kAfterLongestDelay = 0.3;
+// Quieter than this, a render counts as silent (the phrase peaks near 0.8).
+constexpr float kAudible = 0.01f;
+
+double renderSeconds(const FactoryPreset& preset)
+{
+    double longest = 0.0;
+    for (const auto& unit : preset.unit)
+        longest = std::max({longest, unit.delay[0], unit.delay[1]});
+    return longest / 1000.0 + kAfterLongestDelay;
+}
+
+// One hash over the phrase at 48 kHz and at 96 kHz; both halves must sound.
+uint64_t renderHash(vrxt590::QuadEngine& engine, const FactoryPreset& preset, vrxt590::InstructionSet set)
 {
     const auto params = toQuadParams(preset);
     uint64_t h = 0;
-    for (const auto& [rate, seconds] : {std::pair{48000.0, 0.8}, std::pair{96000.0, 0.3}})
+    for (const double rate : {48000.0, 96000.0})
     {
-        ReferenceCase c{preset.name, rate, 512, seconds,
+        ReferenceCase c{preset.name, rate, 512, renderSeconds(preset),
                         [&params](vrxt590::QuadParams& p, int, vrxt590::QuadEngine&) { p = params; }};
-        h = h * 31 + hashBits(renderReference(engine, c));
+        const auto out = renderReference(engine, c, set);
+        EXPECT_GT(std::max(maxAbs(out.left), maxAbs(out.right)), kAudible)
+            << preset.name << " is silent at " << rate << " Hz";
+        h = h * 31 + hashBits(out);
     }
     return h;
 }
@@ -35,213 +52,213 @@ uint64_t renderHash(vrxt590::QuadEngine& engine, const FactoryPreset& preset)
 // In program order.
 // clang-format off
 const uint64_t kPinned[] = {
-    0x6561b441bb370bbcull, // 1
-    0x735ca145d084570aull, // 2
-    0x219c843789a34e73ull, // 3
-    0x5acbed76631f5578ull, // 4
-    0x8e0c6cbd8e263b09ull, // 5
-    0x355f76ea6d235534ull, // 6
-    0x1d0aaef6de3ca8ddull, // 7
-    0x52ea27798d6e6060ull, // 8
-    0xbfe574392d93b663ull, // 9
-    0x388439b8bbea5992ull, // 10
-    0xd972d05de7d598ceull, // 11
-    0x85d252d78205545full, // 12
-    0x1ee9ebc642713d33ull, // 13
-    0x556f75c05eeff4ffull, // 14
-    0x69fabcdba60d792dull, // 15
-    0x05fcd483ba2025f4ull, // 16
-    0x1351a8229b6c9101ull, // 17
-    0xaad102849cf32a25ull, // 18
-    0x3417b3ec7b19da23ull, // 19
-    0xc489953b888448afull, // 20
-    0xd4feb80af374a7acull, // 21
-    0x61fcaf56a80860d0ull, // 22
-    0x7e8e2d83f6db8766ull, // 23
-    0xa05b27c620132955ull, // 24
-    0x62a18d6b4111200dull, // 25
-    0xbbb70c2b19395458ull, // 26
-    0xe06655bebb2d5ed1ull, // 27
-    0xcafb8b7f8a431e51ull, // 28
-    0x306b9388564b47e8ull, // 29
-    0x980416ed46f590c9ull, // 30
-    0x7c8284403564d7c3ull, // 31
-    0xb0411248a4ff1a7eull, // 32
-    0x3347cea3e76ee004ull, // 33
-    0x43f1fadd94fe8ad4ull, // 34
-    0x7df9530d3d599d73ull, // 35
-    0x946a70ef53e15cc2ull, // 36
-    0x563e36c2bdc1db21ull, // 37
-    0xf6ee4da87b93507eull, // 38
-    0xe4789332ba441a0dull, // 39
-    0x52ea27798d6e6060ull, // 40
-    0xa8047f5721b793deull, // 41
-    0xe6e1ba242fdda18full, // 42
-    0x1978340c1249aad5ull, // 43
-    0xfa63e863a7299520ull, // 44
-    0xb0f181a37d36c962ull, // 45
-    0x24395a84385dafcbull, // 46
-    0x753b38e800f84057ull, // 47
-    0xda9214400b15cc73ull, // 48
-    0xeeef23cf5691cf88ull, // 49
-    0xdb89535c720995a5ull, // 50
-    0xb538bc359da39704ull, // 51
-    0x30ae8463fa6bb8fdull, // 52
-    0x4fe61c915ea731a9ull, // 53
-    0xd9c19ab686fbf287ull, // 54
-    0x138dbd00b70b7787ull, // 55
-    0x4d38c0fa83f43203ull, // 56
-    0xf1c97aa8c31c4317ull, // 57
-    0x634997038d1cbcb5ull, // 58
-    0xb19fddbdceaf8d2aull, // 59
-    0x03d53e01d1a7d847ull, // 60
-    0x3cb2f0dfd76d2c0eull, // 61
-    0x542cd59d8fa43af2ull, // 62
-    0xd2f8fc360a24f1c9ull, // 63
-    0x53a327635ed3e4f4ull, // 64
-    0x489d93be82ca1b01ull, // 65
-    0x52ea27798d6e6060ull, // 66
-    0x1c8fc32ffadc03e7ull, // 67
-    0xb4a1e0bd0d3329c9ull, // 68
-    0xcf8adf4c1f5c3b29ull, // 69
-    0x84725752d9775bc1ull, // 70
-    0x89d2e002d9d35fdbull, // 71
-    0x033da1ce4a3d2af9ull, // 72
-    0x209046b31a2e6696ull, // 73
-    0x8341bfe2440a5c72ull, // 74
-    0x79dfc9e22651b4dcull, // 75
-    0xa322d819c2674150ull, // 76
-    0x60e1ce2980e22058ull, // 77
-    0xeeb6d478822c5006ull, // 78
-    0xc64e6cc09cfd9329ull, // 79
-    0xdf3f402491da675aull, // 80
-    0x4ab06ace02c62f27ull, // 81
-    0x4741c1c0107cb7b6ull, // 82
-    0x5e583515dbbf166eull, // 83
-    0x414069f2a82353ceull, // 84
-    0x8d4fb178ddee9169ull, // 85
-    0x8b6458c36862c984ull, // 86
-    0xbcd00cd21ec6e03full, // 87
-    0x1635133c28c5e9beull, // 88
-    0xf522983fe15ca255ull, // 89
-    0xa089f45ece20076full, // 90
-    0xa0e02944f1308d43ull, // 91
-    0x0addcd2667429a1cull, // 92
-    0x4c74ad0a583a73feull, // 93
-    0x946db8f32da47b7aull, // 94
-    0x522f701c062a14ceull, // 95
-    0x7247a104f89673b5ull, // 96
-    0xd8b255790e7948d2ull, // 97
-    0x1689aefbb0250662ull, // 98
-    0xb1ba864507cc76b6ull, // 99
-    0xa447fa1da8b08d9aull, // 100
-    0x3a5684df9a006c1aull, // 101
-    0x92a6ff4988aa8fcdull, // 102
-    0xf4075f0dfec0fcefull, // 103
-    0x5f7e74c3cfcf171dull, // 104
-    0x90f89ac0da622a52ull, // 105
-    0xb2e86115a7017d63ull, // 106
-    0xb47e0986c3d054a5ull, // 107
-    0x5bab46866bf13143ull, // 108
-    0x0a7349660cb62feeull, // 109
-    0xed8bdd3a4ee9b4daull, // 110
-    0x119e9595aa0609e3ull, // 111
-    0x32bb5c6abc63e41bull, // 112
-    0x41c497ca58407e87ull, // 113
-    0xeec7636cf7bea6bbull, // 114
-    0xa41ac8ac74f11984ull, // 115
-    0x68985bd09888f162ull, // 116
-    0x8376b3250c3cf344ull, // 117
-    0xc83c166a15f85b5bull, // 118
-    0x9f3d11154d7987fdull, // 119
-    0xc025999ca78d6955ull, // 120
-    0x33f62384d3e90cffull, // 121
-    0x52ea27798d6e6060ull, // 122
-    0x4f85a6ad12899480ull, // 123
-    0x48ea23ed37f28ba9ull, // 124
-    0x79649089e2a07fc1ull, // 125
-    0x1c1d4cdb16fa975bull, // 126
-    0xd755d128ddf295b1ull, // 127
-    0x193ba4c8a4b4dd89ull, // 128
-    0x0e2d27cee6f72e63ull, // 129
-    0x5cf720605a93ace9ull, // 130
-    0xaf57571c70f93ae7ull, // 131
-    0xb48730d651c9d50aull, // 132
-    0x44bbcc33853ab5d2ull, // 133
-    0xb3ad55052a61661dull, // 134
-    0xa3e83ebeb3640bbeull, // 135
-    0x6ff0b33c56c1f2adull, // 136
-    0x963cb48a9d211ea9ull, // 137
-    0x8185e3b48543a20cull, // 138
-    0x89061542a9adcd96ull, // 139
-    0x52ea27798d6e6060ull, // 140
-    0x01ea1c0db6ca7a7cull, // 141
-    0xb26d2cfc4f848829ull, // 142
-    0x3dea1fe932d3dfa9ull, // 143
-    0x3de33849da04164eull, // 144
-    0x964ee2651fa1b965ull, // 145
-    0x76c08dd40bc81f53ull, // 146
-    0xd05aa7fa902c4622ull, // 147
-    0xb2ea6ddcfaa4cd61ull, // 148
-    0x0eac58905b9bd89aull, // 149
-    0x4e75268dbd2a4417ull, // 150
-    0x52ea27798d6e6060ull, // 151
-    0xc35e58ed47f5fa21ull, // 152
-    0x04e7a49ebfb91366ull, // 153
-    0x1c1051056857ec23ull, // 154
-    0x3956bd61fe72bf13ull, // 155
-    0xf2db11604c5439fbull, // 156
-    0xe8a1eb289b6813e2ull, // 157
-    0x3c6a938ebda17a4full, // 158
-    0x4a932fee8e3eb78dull, // 159
-    0xf797a4a64978af7full, // 160
-    0x52ea27798d6e6060ull, // 161
-    0x6ac4e678048477bcull, // 162
-    0x94bca6e9a6bb504full, // 163
-    0x5000f9fcde001707ull, // 164
-    0xace3a78929134770ull, // 165
-    0xade53b2cb0ce7c18ull, // 166
-    0xaaa52e1c6c64f9f3ull, // 167
-    0x0ac8a7e8fb531304ull, // 168
-    0xda4adcabc290eab4ull, // 169
-    0xcc02da7437cb2601ull, // 170
-    0x3bb5f374d785dccfull, // 171
-    0x64cb101ffc86c404ull, // 172
-    0x6b88c8bb3677baeeull, // 173
-    0x27e02355955410c6ull, // 174
-    0x7b36e26434ceb58bull, // 175
-    0xac2c4d74f7874267ull, // 176
-    0x39dfad5a4b0c1ec4ull, // 177
-    0x550bb02ab77a7190ull, // 178
-    0x35af48762cbd2a4cull, // 179
-    0x6c468ee7b6b4987cull, // 180
-    0x3da7957eba2f1ab3ull, // 181
-    0x32c076924af89868ull, // 182
-    0xd317b4b4be3c145bull, // 183
-    0x9af72be74c310b76ull, // 184
-    0x13e93b60b0bb3d03ull, // 185
-    0x52ea27798d6e6060ull, // 186
-    0x7b252bdeb21ee697ull, // 187
-    0xd4df50fad5a837b8ull, // 188
-    0x115e9e2902987245ull, // 189
-    0x468c7c3a50bd52c0ull, // 190
-    0x8180382c1bd9074cull, // 191
-    0x2320cda6d7d44ba7ull, // 192
-    0x527260f0cb8e3fe7ull, // 193
-    0x6944111fbaf71d20ull, // 194
-    0x410d76b09080c017ull, // 195
-    0x93c275aa565b1674ull, // 196
-    0xeed3bffdaec58714ull, // 197
-    0x450b8b898645f98aull, // 198
-    0xff50d487da10bff4ull, // 199
-    0x3053e7a2e649bdf7ull, // 200
-    0x9bbdece97aafe81cull, // 201
+    0xbb86f619bc8b3d1bull, // 1
+    0xabe32043c8367c7aull, // 2
+    0xf7839c88a0d636d9ull, // 3
+    0x408f23fcd99154f6ull, // 4
+    0xe5611f8ee0a266c8ull, // 5
+    0x956e62a900b03cd9ull, // 6
+    0x69a961753cfaa32cull, // 7
+    0x8888afa9e0ea2169ull, // 8
+    0xc713210a9c24801eull, // 9
+    0xd0c7bec669384b8eull, // 10
+    0xfae963a17d2bf97aull, // 11
+    0x90317c265aaac544ull, // 12
+    0x9164be4f5a1f6ac7ull, // 13
+    0x6dc6f45480da0382ull, // 14
+    0x5bbeeb94c689ffecull, // 15
+    0x290d6d185e191661ull, // 16
+    0xf5bc5d14d8e5053dull, // 17
+    0x54f03641e3ec72e0ull, // 18
+    0x4b9da62aa3a2afadull, // 19
+    0xbf26db9ff6f6b088ull, // 20
+    0x32cca9bc672b54e0ull, // 21
+    0x559f854cc81f1749ull, // 22
+    0x1d5c482be61f5d6full, // 23
+    0x4038306413fe2029ull, // 24
+    0xda3cb520ff58b212ull, // 25
+    0x51ea92ac8de10115ull, // 26
+    0x76139bcb8ef2def3ull, // 27
+    0x6882fa3ca89e1344ull, // 28
+    0xa82485e2621d4d69ull, // 29
+    0xd2450404ecd7e0dbull, // 30
+    0x09670f1107bf1667ull, // 31
+    0x5296191c7c4c0fdeull, // 32
+    0xadeb8e67181e30c2ull, // 33
+    0x3f40b201e2cd4fb2ull, // 34
+    0x8753715eb0d1b819ull, // 35
+    0x2716c9849f092bd3ull, // 36
+    0xdcc63293914ee530ull, // 37
+    0xb411fb0db46d2b82ull, // 38
+    0x38a0c94fe11fd974ull, // 39
+    0x4b436f40d60ce84dull, // 40
+    0x124ce1a3e37857f5ull, // 41
+    0xf56dadecdb0b3096ull, // 42
+    0x1f7690fc92359420ull, // 43
+    0x9720f253470a5e0cull, // 44
+    0x8b81185d21d1a26full, // 45
+    0x9741b63f7aa2e843ull, // 46
+    0x1c7164c08cd28837ull, // 47
+    0xa099309b5e433c57ull, // 48
+    0x4305db65cb5394a0ull, // 49
+    0x3c8b31d3c4d873e0ull, // 50
+    0x89dc4588301dca9dull, // 51
+    0x2c486466186d467dull, // 52
+    0x508a134692bf4f7bull, // 53
+    0x474572aa22ff47eeull, // 54
+    0x84bd81512da6159dull, // 55
+    0xafc7db1dc35bf865ull, // 56
+    0x326de6ef917ceed8ull, // 57
+    0x2a1cbfbe32f13f9full, // 58
+    0x9a947434af98dfe2ull, // 59
+    0xe7d911507246438bull, // 60
+    0x445f77b0e1861945ull, // 61
+    0xa17c039d51968629ull, // 62
+    0x556c2496ff851f8full, // 63
+    0x5cb0dee327ab9c9full, // 64
+    0xd6a628ae685e63d5ull, // 65
+    0xea5c2ff472d82f81ull, // 66
+    0x6bdb1b79d8d2f6e0ull, // 67
+    0xe4f0bec89ab22679ull, // 68
+    0xa25a806562c33569ull, // 69
+    0xc1bf305c9b89eb52ull, // 70
+    0xc5f38663bd7dfc8eull, // 71
+    0xae6995fda90c1a4cull, // 72
+    0x24d3a4103aaae752ull, // 73
+    0x7d31a4d29755c8baull, // 74
+    0x3810689220c3238cull, // 75
+    0x5e3fa86db25bdc9cull, // 76
+    0x7895d7d045d446cfull, // 77
+    0x147831dbdc4f3108ull, // 78
+    0x4d0fbfb8bf2fe75aull, // 79
+    0xbff57e6b1e82ebb6ull, // 80
+    0xa168673360865830ull, // 81
+    0x3502c4e882894053ull, // 82
+    0x5205b7d005a5ab8full, // 83
+    0x849ba8ddbacfae86ull, // 84
+    0x0c13ec8e259dabbbull, // 85
+    0xd2e9a5ba06d44c61ull, // 86
+    0x66cf7d601f454cf5ull, // 87
+    0xd96c81d5aa71eea3ull, // 88
+    0xb66b6fdc27530630ull, // 89
+    0x16343a9096694ee2ull, // 90
+    0xff7d92fca2cbba97ull, // 91
+    0xe2acf2533755b714ull, // 92
+    0x2d2e49a2c291f7c5ull, // 93
+    0x4ceac979fe03aa67ull, // 94
+    0xef51e9cb86bda188ull, // 95
+    0x1d1d2fe0405a6019ull, // 96
+    0x10d1d881946e4b43ull, // 97
+    0x3445744055a0db8dull, // 98
+    0x245823c4c42b6d3dull, // 99
+    0xfad344e4d3d701c0ull, // 100
+    0xa2b4c5a8cca752f5ull, // 101
+    0xa39510633fee6635ull, // 102
+    0xe719b6cb9e67dd6eull, // 103
+    0xd5d0e7acbb90cc8dull, // 104
+    0x5c34579ce05f30f3ull, // 105
+    0xea156ef786af9abeull, // 106
+    0x21b13e2190fe5c82ull, // 107
+    0x713336905f03fb46ull, // 108
+    0xe54a37e2f284a71cull, // 109
+    0x317c50c420684c17ull, // 110
+    0x6aee108deeedd8e7ull, // 111
+    0xbc54e31b1a6b9223ull, // 112
+    0x74a3973a01f9e0ebull, // 113
+    0x79298d14692eacf3ull, // 114
+    0xcaa1066cc662b558ull, // 115
+    0x59cd92fc9d6ba53dull, // 116
+    0x08ed18b7ab4728f1ull, // 117
+    0xe59c6ad705fd50a9ull, // 118
+    0xf51610ac73823f2cull, // 119
+    0x81f03f7787b318d9ull, // 120
+    0x5fa7c3219fe854a6ull, // 121
+    0x77b1f400b649c2a7ull, // 122
+    0x0bfdbfca82d6d12full, // 123
+    0x143d17adf2a3afc6ull, // 124
+    0x9b3acc469369dee8ull, // 125
+    0x0f9acd77e674fc7bull, // 126
+    0x97fd97e0e46d981full, // 127
+    0x5a6005c34076f373ull, // 128
+    0x11fc7778aecd5b4dull, // 129
+    0x3fcb09c1b4d111a9ull, // 130
+    0x7e0a640cf5f7eae4ull, // 131
+    0x17e4d040dfe935deull, // 132
+    0xf992c4e96f2cdb58ull, // 133
+    0x69cae7d274cd70c5ull, // 134
+    0xabb490bc540f1222ull, // 135
+    0x51d877679782c821ull, // 136
+    0x40013a87ac5c71efull, // 137
+    0xc21278f49165bdedull, // 138
+    0x4ff2fb373a55e2e3ull, // 139
+    0xf699cb150aaf1d73ull, // 140
+    0xaacc896e22250362ull, // 141
+    0xeeaf76a611072393ull, // 142
+    0x67ec4a94c48b69a0ull, // 143
+    0x08f91b6512271320ull, // 144
+    0xbd6dcb2279834cfeull, // 145
+    0x754ae490025f657cull, // 146
+    0xa17f6fd093f313ebull, // 147
+    0x82b1bb51edf71ebcull, // 148
+    0xf2f801e861e95673ull, // 149
+    0xce2609c1a5dccfbfull, // 150
+    0x88e3de06821e5f71ull, // 151
+    0x827e18e47d62bdddull, // 152
+    0x1706682612d89b30ull, // 153
+    0xf6c535a588a7de1full, // 154
+    0xb4b51c1473db9002ull, // 155
+    0xbaea22bf24e02cd6ull, // 156
+    0x0818e79a9e1ea832ull, // 157
+    0x2f3cb378b5ce94ddull, // 158
+    0xf51c653cb9db3be1ull, // 159
+    0xeda7f8daa064c676ull, // 160
+    0x904fac10dfecebf4ull, // 161
+    0xc9ec1acd0e1a09efull, // 162
+    0xd34ee56ce71aa690ull, // 163
+    0x1e506fd5b8b169b6ull, // 164
+    0xbccaee23125769c2ull, // 165
+    0xc64d7a897ba2c882ull, // 166
+    0xe44aef647c43241full, // 167
+    0x6e5f0894f0b275d4ull, // 168
+    0xc4f23e5ff31dd428ull, // 169
+    0x7dd51e8435e588cbull, // 170
+    0x1834fb92eade6a16ull, // 171
+    0xe9625b5ab299c7faull, // 172
+    0x59157056f16921d2ull, // 173
+    0x3a34cbe1396e2e3cull, // 174
+    0x6dc0f6bf0d63f43bull, // 175
+    0x88fedfeddf52398cull, // 176
+    0x0e0b4f9b640303a9ull, // 177
+    0x8ac63d118815d308ull, // 178
+    0x9a6a77b19802f974ull, // 179
+    0xf64bb0f81e9721e7ull, // 180
+    0xccccc6e85ae1ce30ull, // 181
+    0x1af4d51a5ef68c00ull, // 182
+    0x4ab9f5c6bbee69ffull, // 183
+    0x6901b519e0c440bcull, // 184
+    0x7250889cb4e8fcdeull, // 185
+    0x57b0d456e0804842ull, // 186
+    0xaccf61abd1f57930ull, // 187
+    0xcc361e6a8c0399b4ull, // 188
+    0xd953d66a6cfa489cull, // 189
+    0xb8f44018c0ddfafcull, // 190
+    0x110312d1c15b9dc3ull, // 191
+    0xf96e7cc74e1e1d0bull, // 192
+    0xb38038330603d043ull, // 193
+    0xe15b57984bbb4382ull, // 194
+    0x204e0a50a6e7d375ull, // 195
+    0xf50fe398bcc1cc61ull, // 196
+    0x7b0de0c36418f097ull, // 197
+    0x4703603340152820ull, // 198
+    0xb87bd4d56fa9ef53ull, // 199
+    0xf03aa9cd0ad1ea8cull, // 200
+    0x9a5927b1cc1fa7fcull, // 201
 };
 // clang-format on
 
-} // namespace
-
-TEST(FactoryProgramSound, BitsMatchThePinnedRenders)
+// Renders every program on `set` and compares with the pinned table; prints a new table when
+// any differs.
+void expectPinnedRenders(vrxt590::InstructionSet set)
 {
     const auto& table = factoryPresetTable();
     auto engine = preparedEngine(48000.0);
@@ -249,7 +266,7 @@ TEST(FactoryProgramSound, BitsMatchThePinnedRenders)
     int mismatches = 0;
     for (size_t i = 0; i < table.size(); ++i)
     {
-        const uint64_t h = renderHash(*engine, table[i]);
+        const uint64_t h = renderHash(*engine, table[i], set);
         char row[64];
         std::snprintf(row, sizeof row, "    0x%016llxull, // %zu\n", static_cast<unsigned long long>(h),
                       i + 1);
@@ -265,4 +282,18 @@ TEST(FactoryProgramSound, BitsMatchThePinnedRenders)
     if (mismatches > 0)
         std::printf("New table:\n%s", rows.c_str());
     EXPECT_EQ(std::size(kPinned), table.size());
+}
+} // namespace
+
+TEST(FactoryProgramSound, BitsMatchThePinnedRenders)
+{
+    expectPinnedRenders(vrxt590::InstructionSet::kBaseline);
+}
+
+// The loop the plug-in runs on this processor gives the same bits.
+TEST(FactoryProgramSound, WideLoopBitsMatchThePinnedRenders)
+{
+    if (!vrxt590::QuadEngine::supports(vrxt590::InstructionSet::kWide))
+        GTEST_SKIP() << "this processor lacks the wide instruction set";
+    expectPinnedRenders(vrxt590::InstructionSet::kWide);
 }

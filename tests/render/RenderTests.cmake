@@ -10,4 +10,4 @@ target_compile_definitions(render_tests PRIVATE
 target_include_directories(render_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/host" "${CMAKE_CURRENT_SOURCE_DIR}/render")
 target_link_libraries(render_tests PRIVATE GTest::gtest)
 add_dependencies(render_tests VRXT590_VST3 vrx-render)
-gtest_discover_tests(render_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
+vrx_discover_tests(render_tests tool TIMEOUT 900 RUN_SERIAL TRUE)

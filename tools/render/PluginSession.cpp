@@ -1,4 +1,5 @@
 #include "PluginSession.h"
+#include "tools/hosting/Vst3Bundle.h"
 
 #include <cmath>
 
@@ -56,16 +57,10 @@ juce::String PluginSession::load(const juce::String& path, double sampleRate, in
     if (!bundle.exists())
         return "cannot find the plug-in " + bundle.getFullPathName();
 
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile(found, bundle.getFullPathName());
-    if (found.isEmpty())
-        return "no VST3 plug-in in " + bundle.getFullPathName();
-
-    juce::String error;
-    instance = format.createInstanceFromDescription(*found[0], sampleRate, kBlockSize, error);
-    if (instance == nullptr)
-        return "cannot load " + bundle.getFullPathName() + ": " + error;
+    auto loaded = vrxhost::loadVst3Bundle(bundle, sampleRate, kBlockSize);
+    if (loaded.plugin == nullptr)
+        return loaded.error;
+    instance = std::move(loaded.plugin);
 
     // Mono files use the module's mono layout, so the output keeps the input's channel count.
     const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();

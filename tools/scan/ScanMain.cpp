@@ -1,4 +1,6 @@
 // Prints what a VST3 host sees of a plug-in bundle: identity, buses, programs and parameters.
+#include "tools/hosting/Vst3Bundle.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <iostream>
@@ -12,37 +14,33 @@ int main(int argc, char** argv)
     }
 
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile(found, juce::String::fromUTF8(argv[1]));
-    if (found.isEmpty())
+    const auto loaded = vrxhost::loadVst3Bundle(
+        juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(argv[1])), 48000.0, 512);
+    if (loaded.pluginsFound == 0)
     {
-        std::cerr << "no VST3 plug-in found in " << argv[1] << "\n";
+        std::cerr << loaded.error << "\n";
         return 1;
     }
 
-    for (auto* d : found)
+    const auto& d = loaded.description;
+    std::cout << "Name:       " << d.name << "\n"
+              << "Vendor:     " << d.manufacturerName << "\n"
+              << "Version:    " << d.version << "\n"
+              << "Category:   " << d.category << "\n"
+              << "Channels:   " << d.numInputChannels << " in, " << d.numOutputChannels << " out\n";
+    if (loaded.plugin == nullptr)
     {
-        juce::String error;
-        auto instance = format.createInstanceFromDescription(*d, 48000.0, 512, error);
-        std::cout << "Name:       " << d->name << "\n"
-                  << "Vendor:     " << d->manufacturerName << "\n"
-                  << "Version:    " << d->version << "\n"
-                  << "Category:   " << d->category << "\n"
-                  << "Channels:   " << d->numInputChannels << " in, " << d->numOutputChannels << " out\n";
-        if (instance == nullptr)
-        {
-            std::cerr << "could not instantiate: " << error << "\n";
-            return 1;
-        }
-        int own = 0;
-        for (auto* p : instance->getParameters())
-            if (p->getName(100) != "Bypass" && p->getName(100) != "Program")
-                ++own;
-        std::cout << "Parameters: " << own << " (host list: " << instance->getParameters().size() << ")\n"
-                  << "Programs:   " << instance->getNumPrograms() << ", current \""
-                  << instance->getProgramName(instance->getCurrentProgram()) << "\"\n"
-                  << "Tail:       " << instance->getTailLengthSeconds() << " s\n";
+        std::cerr << loaded.error << "\n";
+        return 1;
     }
+    auto& instance = *loaded.plugin;
+    int own = 0;
+    for (auto* p : instance.getParameters())
+        if (p->getName(100) != "Bypass" && p->getName(100) != "Program")
+            ++own;
+    std::cout << "Parameters: " << own << " (host list: " << instance.getParameters().size() << ")\n"
+              << "Programs:   " << instance.getNumPrograms() << ", current \""
+              << instance.getProgramName(instance.getCurrentProgram()) << "\"\n"
+              << "Tail:       " << instance.getTailLengthSeconds() << " s\n";
     return 0;
 }

@@ -1,1 +1,0 @@
-// Anchor source: the library is the framework modules it links.
