@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/PortableMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -64,7 +66,7 @@ constexpr float kMaxFeedback = 1.08f;
 constexpr float kFeedbackCurve = 1.3f;
 inline float feedbackLaw(float knob)
 {
-    return kMaxFeedback * std::pow(clampKnob(knob) / kKnobMax, kFeedbackCurve);
+    return kMaxFeedback * portable::pow(clampKnob(knob) / kKnobMax, kFeedbackCurve);
 }
 
 } // namespace vrxt590

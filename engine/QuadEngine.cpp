@@ -1,4 +1,5 @@
 #include "engine/QuadEngine.h"
+#include "engine/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,8 +63,8 @@ void QuadEngine::prepare(double rate)
     previousA = previousC = previousD = 0.0f;
     envelope = 0.0f;
     setInstructionSet(InstructionSet::kWide);
-    attack = static_cast<float>(std::exp(-1.0 / (kLimiterAttackSeconds * rate)));
-    release = static_cast<float>(std::exp(-1.0 / (kLimiterReleaseSeconds * rate)));
+    attack = static_cast<float>(portable::exp(-1.0 / (kLimiterAttackSeconds * rate)));
+    release = static_cast<float>(portable::exp(-1.0 / (kLimiterReleaseSeconds * rate)));
     snapPending = true;
 }
 

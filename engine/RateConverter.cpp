@@ -1,6 +1,7 @@
 #include "engine/RateConverter.h"
 
 #include "engine/EngineConstants.h"
+#include "engine/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +51,7 @@ void designSincTable(std::vector<float>& table, int taps, double sincScale)
         {
             const double t = k / 256.0 + halfLength - 1.0 - i;
             const double a = t * sincScale;
-            const double sinc = std::fabs(a) < 1e-12 ? 1.0 : std::sin(kPi * a) / (kPi * a);
+            const double sinc = std::fabs(a) < 1e-12 ? 1.0 : portable::sin(kPi * a) / (kPi * a);
             const double u = t / halfLength;
             const double window =
                 std::fabs(u) >= 1.0 ? 0.0 : besselI0(kKaiserBeta * std::sqrt(1.0 - u * u)) / i0Beta;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cmath>
+#include "engine/PortableMath.h"
 
 namespace vrxt590
 {
@@ -14,7 +14,7 @@ struct Smoother
 
     static float coefficientFor(double seconds, double sampleRate)
     {
-        return static_cast<float>(std::exp(-1.0 / (seconds * sampleRate)));
+        return static_cast<float>(portable::exp(-1.0 / (seconds * sampleRate)));
     }
 
     // At its target the step would give the target back bit for bit ((0 x c) + t = t; targets are

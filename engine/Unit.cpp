@@ -1,4 +1,5 @@
 #include "engine/Unit.h"
+#include "engine/PortableMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,7 @@ float levelLaw(float x, float divisor)
         return 0.0f;
     if (x <= 5.0f)
         return (x / 5.0f) * (x / 5.0f);
-    return std::pow(10.0f, (x - 5.0f) / divisor);
+    return portable::pow(10.0f, (x - 5.0f) / divisor);
 }
 
 int delayInSamples(double ms, int latency)
@@ -150,7 +151,7 @@ void Unit::begin(const UnitParams& p, bool pingFeedback)
         snapPending = false;
     }
 
-    const float vcoHz = kVcoSlowestHz * std::pow(kVcoSpan, clampKnob(p.speed) / kKnobMax);
+    const float vcoHz = kVcoSlowestHz * portable::pow(kVcoSpan, clampKnob(p.speed) / kKnobMax);
     vcoIncrement = vcoHz / sampleRate;
     invertFirst = p.phase;
     outMix = p.outMix;

@@ -62,7 +62,7 @@ inline void Unit::planClock(int n, const double* vcoPhases, ClockPlan& plan)
         }
 #endif
         for (; i < n; ++i)
-            plan.sine[i] = std::sin(static_cast<float>(plan.phase[i]) * kVcoTwoPi);
+            plan.sine[i] = vcoSine(static_cast<float>(plan.phase[i]) * kVcoTwoPi);
     }
 
     double accumulator = clockAccumulator;

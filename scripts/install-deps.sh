@@ -12,6 +12,9 @@ build_packages=(
     juce-modules-source libflac-dev
     libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev
     libxext-dev libxcomposite-dev libasound2-dev libgl-dev
+    # The Windows module (scripts/build-windows.sh): MinGW-w64 with posix threads, its zlib, the
+    # Debian source tools that fetch libpng and libjpeg, and zip for the download.
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev zip
 )
 
 test_packages=(
@@ -29,6 +32,8 @@ test_packages=(
     lilv-utils ardour
     # The LV2 editor in a lilv host of the tests' own, and in jalv.gtk3 with a dummy JACK server.
     liblilv-dev jalv jackd2
+    # The Windows module's tests and validators under Wine; GoogleTest's sources for its test host.
+    wine wine64 googletest
 )
 
 packages=("${build_packages[@]}")

@@ -51,7 +51,8 @@ inline juce::Image grabScreen(const juce::File& file)
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
             {
-                const auto* px = static_cast<const uint8_t*>(bits) + 4 * ((size_t) y * (size_t) width + (size_t) x);
+                const auto* px =
+                    static_cast<const uint8_t*>(bits) + 4 * ((size_t) y * (size_t) width + (size_t) x);
                 out.setPixelColour(x, y, juce::Colour(px[2], px[1], px[0]));
             }
     }

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The Windows stage of the test suite: cross-builds the module with its engine tests and test host
+# (scripts/build-windows.sh) and runs them under Wine, checks that the module imports only Windows
+# system DLLs, and runs the Windows validators on it when their folder is given. Needs a display
+# (the editor tests and pluginval open windows).
+#
+#   scripts/windows/wine-tests.sh BUILD_FOLDER [WINDOWS_VALIDATOR_FOLDER]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="$(realpath -m "$1")"
+validators="${2:-}"
+
+VRX_WINDOWS_TARGETS="engine_tests host_tests" "$root/scripts/build-windows.sh" "$build"
+bundle="$build/VRXT590_artefacts/Release/VST3/VRX T590.vst3"
+module="$bundle/Contents/x86_64-win/VRX T590.vst3"
+
+echo "import table"
+allowed='^(advapi32|comdlg32|dxgi|gdi32|imm32|kernel32|msvcrt|ole32|oleaut32|shell32|shlwapi|user32|version|wininet|winmm|ws2_32|wsock32)\.dll$'
+imports="$(x86_64-w64-mingw32-objdump -p "$module" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')"
+foreign="$(grep -Ev "$allowed" <<<"$imports" || true)"
+[ -n "$imports" ] && [ -z "$foreign" ] || { echo "the module imports more than Windows system DLLs: $foreign" >&2; exit 1; }
+echo "imports only Windows system DLLs: $(tr '\n' ' ' <<<"$imports")"
+
+# A Wine prefix of the build's own (created once, without the Mono and Gecko prompts).
+export WINEPREFIX="$build/wine" WINEDEBUG=-all
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= wine wineboot -i >/dev/null 2>&1
+fi
+wineserver -p # one server for all the test processes
+
+# Left out under Wine: the tests that watch the panel redraw after the host or the pointer changed
+# something (the first paint shows, but Wine on the virtual display never lets the framework's
+# Windows window repaint again: it waits for the screen's vertical blank through DXGI).
+# The programs run directly: CTest's listing of cross-built tests through Wine does not finish.
+echo "engine tests (under Wine)"
+(cd "$build" && wine tests/engine_tests.exe --gtest_brief=1)
+echo "host tests (under Wine)"
+(cd "$build" && wine tests/host_tests.exe --gtest_brief=1 \
+    --gtest_filter='-HostTest.PanelShowsWhatTheHostSets:PanelInHost.*')
+
+if [ -n "$validators" ]; then
+    log="$(mktemp)"
+    echo "vst3-validator (Windows, under Wine)"
+    wine "$validators/vst3-validator.exe" -e "$bundle" >"$log" 2>&1 || { cat "$log"; exit 1; }
+    grep -q " 0 tests failed" "$log" || { cat "$log"; exit 1; }
+    grep "tests passed" "$log" | tail -n 1
+
+    echo "pluginval (Windows, under Wine)"
+    wine "$validators/pluginval.exe" --strictness-level 10 --sample-rates 44100,48000,96000,192000 \
+        --block-sizes 1,32,511,4096 --timeout-ms 120000 \
+        --vst3validator "$(winepath -w "$validators/vst3-validator.exe")" --validate "$bundle" >"$log" 2>&1 \
+        || { cat "$log"; exit 1; }
+    grep -q "^SUCCESS" "$log" || { cat "$log"; exit 1; }
+    echo "pluginval: SUCCESS at strictness 10, editor tests included"
+    rm -f "$log"
+fi
+wineserver -k
