@@ -26,7 +26,7 @@ export WINEPREFIX="$build/wine" WINEDEBUG=-all
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= wine wineboot -i >/dev/null 2>&1
 fi
-wineserver -p # one server for all the test processes
+wineserver -p || true # one server for all the test processes (or the one already running)
 
 # Left out under Wine: the tests that watch the panel redraw after the host or the pointer changed
 # something (the first paint shows, but Wine on the virtual display never lets the framework's
@@ -36,7 +36,7 @@ echo "engine tests (under Wine)"
 (cd "$build" && wine tests/engine_tests.exe --gtest_brief=1)
 echo "host tests (under Wine)"
 (cd "$build" && wine tests/host_tests.exe --gtest_brief=1 \
-    --gtest_filter='-HostTest.PanelShowsWhatTheHostSets:PanelInHost.*')
+    --gtest_filter='-EditorInHost.PanelShowsWhatTheHostSets:PanelInHost.*')
 
 if [ -n "$validators" ]; then
     log="$(mktemp)"
@@ -54,4 +54,4 @@ if [ -n "$validators" ]; then
     echo "pluginval: SUCCESS at strictness 10, editor tests included"
     rm -f "$log"
 fi
-wineserver -k
+wineserver -k || true
