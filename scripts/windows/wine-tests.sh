@@ -39,6 +39,9 @@ echo "host tests (under Wine)"
     --gtest_filter='-EditorInHost.PanelShowsWhatTheHostSets:PanelInHost.*')
 
 if [ -n "$validators" ]; then
+    for tool in vst3-validator pluginval; do
+        [ -f "$validators/$tool.exe" ] || { echo "no $tool.exe in $validators" >&2; exit 1; }
+    done
     log="$(mktemp)"
     echo "vst3-validator (Windows, under Wine)"
     wine "$validators/vst3-validator.exe" -e "$bundle" >"$log" 2>&1 || { cat "$log"; exit 1; }
