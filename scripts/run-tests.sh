@@ -129,7 +129,7 @@ fi
 stage "Windows module under Wine"
 windows_validators=""
 [ ${#missing_validators[@]} -eq 0 ] && windows_validators="$tools/windows"
-"$root/scripts/windows/wine-tests.sh" "$root/build-windows" $windows_validators
+"$root/scripts/windows/wine-tests.sh" "$root/build-windows" "$windows_validators" "$build/tests/host_tests"
 
 # One clang build with ASan and UBSan serves the fuzzer and the sanitized unit and host tests.
 san="$root/build-fuzz"
