@@ -4,6 +4,8 @@
 #  - the wrapper's private trailing block is read only in the exact form it writes;
 #  - a program the host chooses is applied like a state load, so the host's view follows it at
 #    once and a value the host sets just afterwards is not overwritten by stale notifications.
+#  - the flag that marks a state or program load is atomic: the audio thread reads it while the
+#    message thread sets it.
 # The framework stays untouched: the wrapper file is copied into the build tree at configure
 # time, patched there, and the VST3 target compiles the copy instead of the original.
 include("${CMAKE_CURRENT_LIST_DIR}/FrameworkPatch.cmake")

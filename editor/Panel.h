@@ -30,14 +30,45 @@ public:
     ViewState gather();
     void showProgramMenu();
 
+    // Paints a given snapshot instead of the one on show; paint() paints the one on show.
+    void paintView(juce::Graphics& g, const ViewState& shown);
+
+    // Layout units to component pixels.
+    float scale() const { return (float) getWidth() / vrxt590::layout::width; }
+
+    // The two photographs resampled to the size the panel covers on screen (component size times
+    // the display scale), remade only when that size changes.
+    struct ScaledPhotos
+    {
+        juce::Image background, lit;
+        int width = 0, height = 0;
+    };
+    // Makes the scaled photographs fit a panel of width x height physical pixels.
+    void updateScaledPhotos(int width, int height);
+
+    // Read-outs for tests and benchmarks. The state behind them changes only through the mouse
+    // handlers and the timer, as on screen.
+    const ViewState& getView() const { return view; }
+    const juce::Image& getPhotograph() const { return background; }
+    const ScaledPhotos& getScaledPhotos() const { return scaled; }
+    int getHeldKnob() const { return dragKnob; }
+    int getPressedKey() const { return pressedKey; }
+    int getPressedNudge() const { return pressedNudge; }
+    int getPressedArrow() const { return pressedArrow; }
+    bool isResetPressed() const { return resetPressed; }
+    float getPeakHold(int channel) const { return peakHold[channel & 3]; }
+    // Repaint rectangles (or whole-panel repaints) the refresh has asked for; shows that an idle
+    // tick asks for nothing.
+    int getRepaintRequests() const { return repaintRequests; }
+
+private:
+    friend std::function<void(int)> programChoiceHandler(VRXT590Panel& panel);
+
     void drawSegment(juce::Graphics& g, int unit, float x, int segment, juce::Colour colour,
                      float grow) const;
     void drawKeyPress(juce::Graphics& g, juce::Rectangle<float> r) const;
     // One delay display with its glow, shadow, segments and window bevel.
-    void paintDisplay(juce::Graphics& g, int unit) const;
-
-    // Layout units to component pixels.
-    float scale() const { return (float) getWidth() / vrxt590::layout::width; }
+    void paintDisplay(juce::Graphics& g, const DisplayView& display, int unit) const;
 
     VRXT590AudioProcessor& processor;
     juce::Image background;
@@ -55,24 +86,10 @@ public:
     int pressedArrow = 0;
     bool resetPressed = false;
     double lastTickMs = 0.0;
+    int repaintRequests = 0;
+    ScaledPhotos scaled;
     OpenMenuGuard openMenu; // last so a menu left open is closed first
 
-    // Repaint rectangles (or whole-panel repaints) the refresh has asked for; lets tests and
-    // benchmarks see that an idle tick asks for nothing.
-    int repaintRequests = 0;
-
-    // The two photographs resampled to the size the panel covers on screen (component size times
-    // the display scale), remade only when that size changes.
-    struct ScaledPhotos
-    {
-        juce::Image background, lit;
-        int width = 0, height = 0;
-    };
-    ScaledPhotos scaled;
-    // Makes `scaled` fit a panel of width x height physical pixels.
-    void updateScaledPhotos(int width, int height);
-
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VRXT590Panel)
 };
 

@@ -57,31 +57,31 @@ int switchAt(juce::Point<float> p)
     return -1;
 }
 
-juce::RangedAudioParameter* knobParameter(VRXT590Panel& panel, int row)
+juce::RangedAudioParameter* knobParameter(VRXT590AudioProcessor& processor, int row)
 {
-    return panel.processor.parameters.getParameter(layout::knobId(row));
+    return processor.parameters.getParameter(layout::knobId(row));
 }
 
 // A knob's range and default are its parameter's.
-float knobMax(VRXT590Panel& panel, int row)
+float knobMax(VRXT590AudioProcessor& processor, int row)
 {
-    const auto* param = knobParameter(panel, row);
+    const auto* param = knobParameter(processor, row);
     return param != nullptr ? param->getNormalisableRange().end : 0.0f;
 }
 
-float knobDefault(VRXT590Panel& panel, int row)
+float knobDefault(VRXT590AudioProcessor& processor, int row)
 {
-    const auto* param = knobParameter(panel, row);
+    const auto* param = knobParameter(processor, row);
     return param != nullptr ? param->convertFrom0to1(param->getDefaultValue()) : 0.0f;
 }
 
 // Closes the host gesture opened when the held knob was grabbed.
-void endKnobGesture(VRXT590Panel& panel)
+void endKnobGesture(VRXT590AudioProcessor& processor, int& dragKnob)
 {
-    if (panel.dragKnob >= 0)
-        if (auto* param = knobParameter(panel, panel.dragKnob))
+    if (dragKnob >= 0)
+        if (auto* param = knobParameter(processor, dragKnob))
             param->endChangeGesture();
-    panel.dragKnob = -1;
+    dragKnob = -1;
 }
 } // namespace
 
@@ -94,14 +94,14 @@ void VRXT590Panel::mouseDown(const juce::MouseEvent& e)
     const bool powerOn = isOn(processor.getParam(ids::power));
 
     // A second pointer taking over must not leave the first one's gesture open in the host.
-    endKnobGesture(*this);
+    endKnobGesture(processor, dragKnob);
 
     if (const int k = knobAt(p); k >= 0)
     {
         dragKnob = k;
         dragStartValue = processor.getParam(layout::knobId(k));
         dragStartY = e.position.y;
-        if (auto* param = knobParameter(*this, k))
+        if (auto* param = knobParameter(processor, k))
             param->beginChangeGesture();
         return;
     }
@@ -200,16 +200,16 @@ void VRXT590Panel::mouseDrag(const juce::MouseEvent& e)
     float v = dragStartValue + (dragStartY - e.position.y) * sens / s * 0.5f;
     if (routing)
         v = std::round(v);
-    v = juce::jlimit(0.0f, knobMax(*this, dragKnob), v);
+    v = juce::jlimit(0.0f, knobMax(processor, dragKnob), v);
 
     // The gesture opened at mouse down stays open until mouse up.
-    if (auto* param = knobParameter(*this, dragKnob))
+    if (auto* param = knobParameter(processor, dragKnob))
         param->setValueNotifyingHost(param->convertTo0to1(v));
 }
 
 void VRXT590Panel::mouseUp(const juce::MouseEvent&)
 {
-    endKnobGesture(*this);
+    endKnobGesture(processor, dragKnob);
     if (pressedNudge != 0)
         processor.keypads[(size_t) (std::abs(pressedNudge) - 1)]->endNudge();
     resetPressed = false;
@@ -225,7 +225,7 @@ void VRXT590Panel::mouseDoubleClick(const juce::MouseEvent& e)
     if (s <= 0.0f)
         return;
     if (const int k = knobAt(e.position / s); k >= 0)
-        processor.setParam(layout::knobId(k), knobDefault(*this, k));
+        processor.setParam(layout::knobId(k), knobDefault(processor, k));
 }
 
 void VRXT590Panel::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
@@ -242,5 +242,5 @@ void VRXT590Panel::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWh
     const float step = routing ? kRoutingWheelStep : e.mods.isShiftDown() ? kWheelFineStep : kWheelStep;
     const auto& id = layout::knobId(k);
     const float v = processor.getParam(id) + (wheel.deltaY > 0.0f ? step : -step);
-    processor.setParam(id, juce::jlimit(0.0f, knobMax(*this, k), v));
+    processor.setParam(id, juce::jlimit(0.0f, knobMax(processor, k), v));
 }

@@ -171,6 +171,11 @@ void VRXT590Panel::updateScaledPhotos(int width, int height)
 
 void VRXT590Panel::paint(juce::Graphics& g)
 {
+    paintView(g, view);
+}
+
+void VRXT590Panel::paintView(juce::Graphics& g, const ViewState& shown)
+{
     g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
 
     // The photographs come pre-scaled to the physical pixels the panel covers, so they are copied,
@@ -197,7 +202,7 @@ void VRXT590Panel::paint(juce::Graphics& g)
         if (!g.clipRegionIntersects(
                 juce::Rectangle<float>(80.0f * f, 80.0f * f).withCentre(centre).toNearestIntEdges()))
             continue;
-        const float theta = juce::degreesToRadians(knobAngle(k, view.knobValue[k]));
+        const float theta = juce::degreesToRadians(knobAngle(k, shown.knobValue[k]));
         const juce::Point<float> d{std::sin(theta), -std::cos(theta)};
         const auto p1 = centre + d * (kPointerInner * f);
         const auto p2 = centre + d * (kPointerOuter * f);
@@ -209,7 +214,7 @@ void VRXT590Panel::paint(juce::Graphics& g)
 
     for (int i = 0; i < L::numLeds; ++i)
     {
-        const float level = view.ledLevel[i];
+        const float level = shown.ledLevel[i];
         if (level <= kLedVisible)
             continue;
         const auto& led = L::leds[(size_t) i];
@@ -234,21 +239,21 @@ void VRXT590Panel::paint(juce::Graphics& g)
                                             2.0f * kSwitchHalf);
         if (!g.clipRegionIntersects(square.toNearestIntEdges()))
             continue;
-        g.drawImage(view.switchDown[i] ? switchDownImage : switchUpImage, square,
+        g.drawImage(shown.switchDown[i] ? switchDownImage : switchUpImage, square,
                     juce::RectanglePlacement::stretchToFit);
     }
 
     for (int u = 0; u < 2; ++u)
         if (g.clipRegionIntersects(rect(L::displayOpening[(size_t) u]).getSmallestIntegerContainer()))
-            paintDisplay(g, u);
+            paintDisplay(g, shown.displays[u], u);
 
-    if (view.pressedKey >= 0 && view.pressedKey < L::numKeys)
-        drawKeyPress(g, rect(L::keys[(size_t) view.pressedKey]));
-    if (view.pressedNudge != 0 && std::abs(view.pressedNudge) <= 2)
-        drawKeyPress(g, rect(L::nudge[(size_t) (2 * (std::abs(view.pressedNudge) - 1) +
-                                                (view.pressedNudge > 0 ? 1 : 0))]));
-    if (view.pressedArrow != 0)
-        drawKeyPress(g, rect(view.pressedArrow < 0 ? L::programDownPressed : L::programUpPressed));
+    if (shown.pressedKey >= 0 && shown.pressedKey < L::numKeys)
+        drawKeyPress(g, rect(L::keys[(size_t) shown.pressedKey]));
+    if (shown.pressedNudge != 0 && std::abs(shown.pressedNudge) <= 2)
+        drawKeyPress(g, rect(L::nudge[(size_t) (2 * (std::abs(shown.pressedNudge) - 1) +
+                                                (shown.pressedNudge > 0 ? 1 : 0))]));
+    if (shown.pressedArrow != 0)
+        drawKeyPress(g, rect(shown.pressedArrow < 0 ? L::programDownPressed : L::programUpPressed));
 
     const auto nameBox = rect(L::programNameBox);
     if (g.clipRegionIntersects(nameBox.getSmallestIntegerContainer()))
@@ -256,17 +261,16 @@ void VRXT590Panel::paint(juce::Graphics& g)
         g.setGradientFill(juce::ColourGradient(juce::Colours::black.withAlpha(kShadowAlpha), 0.0f, 31.4f,
                                                juce::Colours::transparentBlack, 0.0f, 44.3f, false));
         g.fillRect(nameBox);
-        vrxs70::seg::drawText(g, view.programName, L::programNameX, L::programNameY, L::programNameHeight,
+        vrxs70::seg::drawText(g, shown.programName, L::programNameX, L::programNameY, L::programNameHeight,
                               L::programNameCells, vrxs70::seg::kOn, vrxs70::seg::kGhost, true);
         drawRecess(g, nameBox, kNameRecessDepth);
     }
 }
 
-void VRXT590Panel::paintDisplay(juce::Graphics& g, int u) const
+void VRXT590Panel::paintDisplay(juce::Graphics& g, const DisplayView& v, int u) const
 {
     const auto digits = rect(L::display[(size_t) u]);
     const auto opening = rect(L::displayOpening[(size_t) u]);
-    const DisplayView& v = view.displays[u];
 
     g.setColour(kDisplayGlow);
     g.fillRect(digits.reduced(6.0f));

@@ -106,7 +106,15 @@ if [ "$quick" -eq 1 ]; then
 fi
 
 stage "Release tests"
-(cd "$build" && ctest --output-on-failure -j2 --no-tests=error)
+log="$(mktemp)"
+(cd "$build" && ctest --output-on-failure -j2 --no-tests=error) | tee "$log"
+# The tests of the wide instruction set skip on a processor without it. CI's machine has it, so
+# there a skip means they did not run at all.
+if [ "${CI:-}" = "true" ] && grep -E "Test +#[0-9]+: [^ ]*Wide[^ ]* .*Skipped" "$log"; then
+    echo "CI: the wide instruction set's tests were skipped on this machine" >&2
+    exit 1
+fi
+rm -f "$log"
 
 if [ ${#missing_validators[@]} -eq 0 ]; then
     stage "vst3-validator"
@@ -147,22 +155,27 @@ rm -rf "$corpus"
 echo "state fuzzer: 20000 runs without a failure"
 
 stage "ASan/UBSan tests"
-# Left out here: the artwork check, the renderer and the LV2 checks, whose tools and bundle are
-# not built in this folder (the LV2 bundle's manifest is written by loading the module, which a
-# sanitized module does not allow); they run in the Release tests above. Also left out for now:
-# the panel stress test, which passes here but whose exit LeakSanitizer reports as 27 KB leaked
-# inside system libraries it cannot name (frames of unloaded, dynamically opened modules).
+# This folder registers only the tests of the plug-in's own code (the tools and the LV2 bundle are
+# checked in the Release tests above); they are selected by label. LeakSanitizer's suppressions
+# name the system X libraries, whose exit-time allocations it reports (tests/sanitizers/lsan.supp).
+# The boundary fuzzer gets a seed of its own, so it does not repeat the Release run's cases.
+# Still left out: the panel stress test, until a run shows that the suppressions cover its exit.
 (cd "$san" && ASAN_OPTIONS="abort_on_error=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-    VRX_STATE_FUZZ_CASES=2000 ctest --output-on-failure -j2 \
-    -E 'PanelImages|^render_tests|^RenderTest|^lv2|^Lv2|RandomGesturesWhileAudioRuns')
+    LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0" \
+    VRX_STATE_FUZZ_CASES=2000 VRX_STATE_FUZZ_SEED=2 ctest --output-on-failure -j2 --no-tests=error \
+    -L '^(unit|host|editor|tool)$' \
+    -E '^PanelInputTest\.RandomGesturesWhileAudioRunsKeepParametersInRangeAndOutputFinite$')
 
-# ThreadSanitizer runs the processor's concurrency test (the only test built there).
+# ThreadSanitizer runs the concurrency tests: the processor's in-process one (the only plug-in
+# test built there), and the host-level one, where the test host loads the sanitized bundle.
 tsan="$root/build-tsan"
 stage "TSan build"
 CC=clang CXX=clang++ cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVRX_TSAN=ON -DVRX_BUILD_BENCH=OFF
-cmake --build "$tsan" --target plugin_tests
+cmake --build "$tsan" --target plugin_tests host_tests
 
-stage "TSan test"
-TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" "$tsan/tests/plugin_tests"
+stage "TSan tests"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+"$tsan/tests/plugin_tests"
+"$tsan/tests/host_tests" --gtest_filter='EditorInHost.AudioRunsWhileTheHostChangesEverything'
 summary

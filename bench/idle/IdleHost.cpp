@@ -2,6 +2,8 @@
 // optionally shows its editor in a window, and then only runs its message loop, processing no
 // audio, for the given number of seconds. Measure it from outside (idle-wakeups.sh).
 // Usage: vrx-idle-host BUNDLE SECONDS [--editor]
+#include "tools/hosting/Vst3Bundle.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <iostream>
@@ -14,17 +16,14 @@ int main(int argc, char** argv)
         return 2;
     }
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile(found, argv[1]);
-    juce::String error;
-    auto plugin =
-        found.isEmpty() ? nullptr : format.createInstanceFromDescription(*found[0], 48000.0, 512, error);
-    if (plugin == nullptr)
+    auto loaded = vrxhost::loadVst3Bundle(
+        juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(argv[1])), 48000.0, 512);
+    if (loaded.plugin == nullptr)
     {
-        std::cerr << "could not load " << argv[1] << ": " << error << "\n";
+        std::cerr << loaded.error << "\n";
         return 1;
     }
+    auto& plugin = loaded.plugin;
     plugin->prepareToPlay(48000.0, 512);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor;

@@ -27,22 +27,26 @@ struct PanelRig
     }
 };
 
-void paintInto(VRXT590Panel& panel, juce::Image& image, const juce::RectangleList<int>* clip = nullptr)
+void paintInto(VRXT590Panel& panel, juce::Image& image, const juce::RectangleList<int>* clip = nullptr,
+               const ViewState* shown = nullptr)
 {
     juce::Graphics g(image);
     if (clip != nullptr)
         g.reduceClipRegion(*clip);
-    panel.paint(g);
+    if (shown != nullptr)
+        panel.paintView(g, *shown);
+    else
+        panel.paint(g);
 }
 
 void BM_IdleTick(benchmark::State& state)
 {
     PanelRig rig(1046);
     rig.panel.timerCallback();
-    const int before = rig.panel.repaintRequests;
+    const int before = rig.panel.getRepaintRequests();
     for (auto _ : state)
         rig.panel.timerCallback();
-    state.counters["repaints"] = rig.panel.repaintRequests - before;
+    state.counters["repaints"] = rig.panel.getRepaintRequests() - before;
 }
 BENCHMARK(BM_IdleTick)->Unit(benchmark::kMicrosecond);
 
@@ -66,7 +70,7 @@ void BM_BackgroundStretched(benchmark::State& state)
     {
         juce::Graphics g(image);
         g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
-        g.drawImage(rig.panel.background, image.getBounds().toFloat(),
+        g.drawImage(rig.panel.getPhotograph(), image.getBounds().toFloat(),
                     juce::RectanglePlacement::stretchToFit);
     }
 }
@@ -76,7 +80,7 @@ void BM_BackgroundPrescaled(benchmark::State& state)
 {
     PanelRig rig(1046);
     juce::Image image(juce::Image::RGB, 1046, 430, true);
-    const auto scaled = resampleImage(rig.panel.background, 1046, 430);
+    const auto scaled = resampleImage(rig.panel.getPhotograph(), 1046, 430);
     for (auto _ : state)
     {
         juce::Graphics g(image);
@@ -104,14 +108,13 @@ void paintChange(benchmark::State& state, void (*change)(ViewState&))
     PanelRig rig(1046);
     juce::Image image(juce::Image::RGB, 1046, 430, true);
     paintInto(rig.panel, image);
-    ViewState next = rig.panel.view;
+    ViewState next = rig.panel.getView();
     change(next);
     juce::RectangleList<int> clip;
-    for (const auto& r : repaintAreas(rig.panel.view, next, rig.panel.scale()).pixels)
+    for (const auto& r : repaintAreas(rig.panel.getView(), next, rig.panel.scale()).pixels)
         clip.add(r);
-    rig.panel.view = next;
     for (auto _ : state)
-        paintInto(rig.panel, image, &clip);
+        paintInto(rig.panel, image, &clip, &next);
     state.counters["areas"] = clip.getNumRectangles();
 }
 

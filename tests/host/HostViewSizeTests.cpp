@@ -228,7 +228,7 @@ int differingPixels(const juce::Image& shot, juce::Rectangle<int> area, const ju
     return n;
 }
 
-class HostViewTest : public HostTest
+class EditorViewSizedByHost : public HostTest
 {
 protected:
     void SetUp() override
@@ -286,7 +286,7 @@ protected:
 };
 } // namespace
 
-TEST_F(HostViewTest, HostImposedSizesShowThePanelWholeCentredAndAligned)
+TEST_F(EditorViewSizedByHost, HostImposedSizesShowThePanelWholeCentredAndAligned)
 {
     const auto initial = shot("view-1046x430-initial");
     ASSERT_TRUE(initial.isValid());
@@ -332,7 +332,7 @@ TEST_F(HostViewTest, HostImposedSizesShowThePanelWholeCentredAndAligned)
     }
 }
 
-TEST_F(HostViewTest, SizeConstraintKeepsTheRatioWithinThePanelsLimits)
+TEST_F(EditorViewSizedByHost, SizeConstraintKeepsTheRatioWithinThePanelsLimits)
 {
     // What a host that asks first is told: the nearest size at the panel's ratio, within its
     // limits, which the panel then fills exactly.

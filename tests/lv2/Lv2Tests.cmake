@@ -48,7 +48,7 @@ else()
     vrx_missing_test_tool("ardour7-lua not found (Debian package ardour): the Ardour listing check")
 endif()
 
-# A lilv host of the test's own that opens the plug-in's editor on the virtual display and plays it
+# A lilv host of the tests' own that opens the plug-in's editor on the virtual display and plays it
 # with the real pointer (Debian packages liblilv-dev and xdotool).
 find_package(PkgConfig)
 if(PkgConfig_FOUND)
@@ -61,10 +61,9 @@ if(VRX_LILV_FOUND AND X11_FOUND)
     target_link_libraries(lv2_session_tests PRIVATE PkgConfig::VRX_LILV X11::X11 ${CMAKE_DL_LIBS}
         GTest::gtest GTest::gtest_main)
     add_dependencies(lv2_session_tests VRXT590_LV2)
-    gtest_discover_tests(lv2_session_tests DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE ENVIRONMENT "HOME=${VRX_LV2_TEST_HOME}")
+    vrx_discover_tests(lv2_session_tests host TIMEOUT 300 RUN_SERIAL TRUE ENVIRONMENT "HOME=${VRX_LV2_TEST_HOME}")
 else()
-    message(WARNING "lilv-0 (Debian package liblilv-dev) or X11 not found: the lilv session tests are skipped")
+    vrx_missing_test_tool("lilv-0 (Debian package liblilv-dev) or X11 not found: the lilv session tests")
 endif()
 
 # Debian's jalv.gtk3 with a dummy JACK server, driven with xdotool (packages jalv, jackd2, xdotool).
@@ -72,11 +71,11 @@ find_program(VRX_JALV jalv.gtk3)
 find_program(VRX_JACKD jackd)
 find_program(VRX_XDOTOOL xdotool)
 if(VRX_JALV AND VRX_JACKD AND VRX_XDOTOOL)
-    add_test(NAME lv2.jalv_checks
-        COMMAND python3 "${CMAKE_CURRENT_SOURCE_DIR}/lv2/jalv-checks.py" "${VRX_LV2_FOLDER}"
+    vrx_add_labelled_test(lv2.jalv_checks editor
+        COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_SOURCE_DIR}/lv2/jalv-checks.py" "${VRX_LV2_FOLDER}"
             "${CMAKE_CURRENT_BINARY_DIR}/lv2-jalv")
     set_tests_properties(lv2.jalv_checks PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE
         ENVIRONMENT "HOME=${VRX_LV2_TEST_HOME}")
 else()
-    message(WARNING "jalv.gtk3, jackd or xdotool not found (Debian packages jalv, jackd2, xdotool): the jalv checks are skipped")
+    vrx_missing_test_tool("jalv.gtk3, jackd or xdotool not found (Debian packages jalv, jackd2, xdotool): the jalv checks")
 endif()

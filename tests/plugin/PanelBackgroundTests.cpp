@@ -31,7 +31,7 @@ double meanDifference(const juce::Image& a, const juce::Image& b)
 
 TEST_F(PanelTest, ScaledPhotographMatchesTheStretchedDrawing)
 {
-    const auto& photo = makePanel().background;
+    const auto& photo = makePanel().getPhotograph();
     for (int width : {627, 1046, 1500, 2092})
     {
         SCOPED_TRACE(width);
@@ -51,13 +51,13 @@ TEST_F(PanelTest, ScaledPhotographIsRemadeOnlyForANewSize)
 {
     auto& p = makePanel();
     render();
-    const auto first = p.scaled.background;
+    const auto first = p.getScaledPhotos().background;
     ASSERT_EQ(first.getWidth(), 1046);
     render();
-    EXPECT_EQ(p.scaled.background, first) << "same size: the same image";
+    EXPECT_EQ(p.getScaledPhotos().background, first) << "same size: the same image";
     p.setSize(800, heightFor(800));
     render();
-    EXPECT_EQ(p.scaled.background.getWidth(), 800);
+    EXPECT_EQ(p.getScaledPhotos().background.getWidth(), 800);
 }
 
 TEST_F(PanelTest, DisplayScaleTwoUsesThePhotographsOwnPixels)
@@ -69,10 +69,10 @@ TEST_F(PanelTest, DisplayScaleTwoUsesThePhotographsOwnPixels)
         g.addTransform(juce::AffineTransform::scale(2.0f));
         p.paint(g);
     }
-    EXPECT_EQ(p.scaled.background, p.background) << "no copy, no resampling";
+    EXPECT_EQ(p.getScaledPhotos().background, p.getPhotograph()) << "no copy, no resampling";
     // Away from anything the panel draws, the screen shows the photograph pixel for pixel.
     for (auto pt : {juce::Point<int>(40, 40), juce::Point<int>(2001, 1333), juce::Point<int>(3900, 1650)})
-        EXPECT_EQ(image.getPixelAt(pt.x, pt.y), p.background.getPixelAt(pt.x, pt.y)) << pt.toString();
+        EXPECT_EQ(image.getPixelAt(pt.x, pt.y), p.getPhotograph().getPixelAt(pt.x, pt.y)) << pt.toString();
 }
 
 // On a HiDPI screen the framework paints the panel at twice its component pixels (the same path a
@@ -87,12 +87,12 @@ TEST_F(PanelTest, SharpAtDisplayScaleTwo)
     juce::FileOutputStream out(file);
     juce::PNGImageFormat().writeImageToStream(shot, out);
 
-    const auto sharp = resampleImage(p.background, 1600, shot.getHeight());
+    const auto sharp = resampleImage(p.getPhotograph(), 1600, shot.getHeight());
     juce::Image enlarged(juce::Image::RGB, 1600, shot.getHeight(), true);
     {
         juce::Graphics g(enlarged);
         g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
-        g.drawImage(resampleImage(p.background, 800, p.getHeight()), enlarged.getBounds().toFloat());
+        g.drawImage(resampleImage(p.getPhotograph(), 800, p.getHeight()), enlarged.getBounds().toFloat());
     }
     const auto region = juce::Rectangle<int>(20, 20, 160, 60); // the maker's name at the top left
     EXPECT_LT(meanDifference(shot.getClippedImage(region), sharp.getClippedImage(region)), 1.0);

@@ -23,12 +23,16 @@ protected:
         return *panel;
     }
 
-    // The panel as the software renderer paints it, at its current size.
-    juce::Image render()
+    // The panel as the software renderer paints it, at its current size: what it shows, or the
+    // snapshot given.
+    juce::Image render(const ViewState* shown = nullptr)
     {
         juce::Image image(juce::Image::RGB, panel->getWidth(), panel->getHeight(), true);
         juce::Graphics g(image);
-        panel->paint(g);
+        if (shown != nullptr)
+            panel->paintView(g, *shown);
+        else
+            panel->paint(g);
         return image;
     }
 };

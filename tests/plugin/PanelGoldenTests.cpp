@@ -105,7 +105,7 @@ struct GoldenCase
 {
     const char* name;
     std::function<void(VRXT590AudioProcessor&)> setup;
-    std::function<void(VRXT590Panel&)> press;
+    std::function<void(ViewState&)> press; // a change of the snapshot alone, e.g. a key held down
     // Elements in which this state must differ from INIT: the reference shows each of them.
     std::vector<std::string> changed;
 };
@@ -145,7 +145,7 @@ const std::vector<GoldenCase>& goldenCases()
          {"display 0"}},
         {"entry-12-5", [](auto& p) { p.keypads[1]->entry = "12*5"; }, {}, {"display 1"}},
         {"delay-1500", [](auto& p) { p.setParam(ids::delay[0], 1500.0f); }, {}, {"display 0"}},
-        {"pressed-key", [](auto&) {}, [](VRXT590Panel& panel) { panel.pressedKey = 5; }, {"key 5"}},
+        {"pressed-key", [](auto&) {}, [](ViewState& v) { v.pressedKey = 5; }, {"key 5"}},
     };
     return cases;
 }
@@ -160,10 +160,10 @@ TEST_F(PanelTest, PaintedStatesMatchTheirReferences)
         processor->setCurrentProgram(0); // every state starts from INIT
         c.setup(*processor);
         auto& p = makePanel(kRenderWidth);
+        auto shown = p.gather();
         if (c.press)
-            c.press(p);
-        p.view = p.gather();
-        const auto image = resampleImage(render(), kGoldenWidth, kGoldenHeight);
+            c.press(shown);
+        const auto image = resampleImage(render(&shown), kGoldenWidth, kGoldenHeight);
         const auto file = goldenFile(c.name);
 
         if (regenerating())

@@ -38,9 +38,9 @@ TEST_P(PanelInteraction, KnobsAreGrabbedOnlyInsideTheirHitRadius)
         SCOPED_TRACE(testing::Message() << "row " << c.row << " offset " << c.dx << ", " << c.dy);
         const float x = knob(c.row).x + c.dx, y = knob(c.row).y + c.dy;
         down(x, y);
-        EXPECT_EQ(panel->dragKnob, c.grabbed ? c.row : -1);
+        EXPECT_EQ(panel->getHeldKnob(), c.grabbed ? c.row : -1);
         up(x, y);
-        EXPECT_EQ(panel->dragKnob, -1);
+        EXPECT_EQ(panel->getHeldKnob(), -1);
     }
 }
 
@@ -177,11 +177,11 @@ TEST_P(PanelInteraction, ResetIsMomentaryAndClearsTheKeypadsOnlyWithThePowerOn)
         processor->keypads[0]->entry = "12";
         processor->keypads[1]->channel = 1;
         down(s.x, s.y);
-        EXPECT_TRUE(panel->resetPressed);
+        EXPECT_TRUE(panel->isResetPressed());
         EXPECT_EQ(processor->keypads[0]->entry.empty(), powerOn);
         EXPECT_EQ(processor->keypads[1]->channel, powerOn ? 0 : 1);
         up(s.x + 200.0f, s.y); // released wherever the pointer is
-        EXPECT_FALSE(panel->resetPressed);
+        EXPECT_FALSE(panel->isResetPressed());
     }
 }
 
@@ -193,9 +193,9 @@ TEST_P(PanelInteraction, KeysTypeIntoTheUpperKeypad)
 
     // Held until released, wherever the pointer is then.
     down(layout::keys[5].x, layout::keys[5].y);
-    EXPECT_EQ(panel->pressedKey, 5);
+    EXPECT_EQ(panel->getPressedKey(), 5);
     up(10.0f, 10.0f);
-    EXPECT_EQ(panel->pressedKey, -1);
+    EXPECT_EQ(panel->getPressedKey(), -1);
 }
 
 TEST_P(PanelInteraction, KeysAndNudgeButtonsHitWithinTheirMargins)
@@ -220,14 +220,14 @@ TEST_P(PanelInteraction, KeysAndNudgeButtonsHitWithinTheirMargins)
     {
         SCOPED_TRACE(testing::Message() << "at " << c.x << ", " << c.y);
         down(c.x, c.y);
-        EXPECT_EQ(panel->pressedKey, c.key);
-        EXPECT_EQ(panel->pressedNudge, c.nudge);
+        EXPECT_EQ(panel->getPressedKey(), c.key);
+        EXPECT_EQ(panel->getPressedNudge(), c.nudge);
         if (c.nudge != 0)
             EXPECT_EQ(processor->keypads[(size_t) std::abs(c.nudge) - 1]->nudgeDirection,
                       c.nudge > 0 ? 1 : -1);
         up(c.x, c.y);
-        EXPECT_EQ(panel->pressedKey, -1);
-        EXPECT_EQ(panel->pressedNudge, 0);
+        EXPECT_EQ(panel->getPressedKey(), -1);
+        EXPECT_EQ(panel->getPressedNudge(), 0);
         EXPECT_EQ(processor->keypads[0]->nudgeDirection, 0);
         EXPECT_EQ(processor->keypads[1]->nudgeDirection, 0);
     }
@@ -252,17 +252,17 @@ TEST_P(PanelInteraction, WithThePowerOffOnlyKnobsAndSwitchesRespond)
 
     clickCentre(layout::keys[1]);
     down(layout::keys[1].x, layout::keys[1].y);
-    EXPECT_EQ(panel->pressedKey, -1);
+    EXPECT_EQ(panel->getPressedKey(), -1);
     up(0.0f, 0.0f);
     EXPECT_TRUE(processor->keypads[0]->entry.empty());
 
     down(layout::nudge[1].x + 5.0f, layout::nudge[1].y + 5.0f);
-    EXPECT_EQ(panel->pressedNudge, 0);
+    EXPECT_EQ(panel->getPressedNudge(), 0);
     up(0.0f, 0.0f);
     EXPECT_EQ(value(ids::delay[0]), delayA);
 
     down(layout::programUpHit.x + 5.0f, layout::programUpHit.y + 5.0f);
-    EXPECT_EQ(panel->pressedArrow, 0);
+    EXPECT_EQ(panel->getPressedArrow(), 0);
     up(0.0f, 0.0f);
     EXPECT_EQ(processor->getCurrentProgram(), 5);
 
@@ -287,20 +287,20 @@ TEST_P(PanelInteraction, InDualModeTheLowerKeypadAndNudgesAreDead)
 
     const auto& lowerKey = layout::keys[16 + 1];
     down(lowerKey.x + 2.0f, lowerKey.y + 2.0f);
-    EXPECT_EQ(panel->pressedKey, -1);
+    EXPECT_EQ(panel->getPressedKey(), -1);
     up(0.0f, 0.0f);
     EXPECT_TRUE(processor->keypads[1]->entry.empty());
 
     const auto& lowerNudge = layout::nudge[3];
     down(lowerNudge.x + 2.0f, lowerNudge.y + 2.0f);
-    EXPECT_EQ(panel->pressedNudge, 0);
+    EXPECT_EQ(panel->getPressedNudge(), 0);
     EXPECT_EQ(processor->keypads[1]->nudgeDirection, 0);
     up(0.0f, 0.0f);
     EXPECT_EQ(value(ids::delay[2]), 100.0f);
 
     const auto& upperKey = layout::keys[1];
     down(upperKey.x + 2.0f, upperKey.y + 2.0f);
-    EXPECT_EQ(panel->pressedKey, 1);
+    EXPECT_EQ(panel->getPressedKey(), 1);
     up(0.0f, 0.0f);
     EXPECT_EQ(processor->keypads[0]->entry, "2");
 }
@@ -324,10 +324,10 @@ TEST_P(PanelInteraction, ArrowsStepThroughTheProgramsAndWrapAround)
         SCOPED_TRACE(testing::Message() << "from " << c.from);
         processor->setCurrentProgram(c.from);
         down(c.arrow.x, c.arrow.y); // lower bounds count
-        EXPECT_EQ(panel->pressedArrow, &c.arrow == &layout::programUpHit ? 1 : -1);
+        EXPECT_EQ(panel->getPressedArrow(), &c.arrow == &layout::programUpHit ? 1 : -1);
         EXPECT_EQ(processor->getCurrentProgram(), c.to);
         up(c.arrow.x, c.arrow.y);
-        EXPECT_EQ(panel->pressedArrow, 0);
+        EXPECT_EQ(panel->getPressedArrow(), 0);
     }
     processor->setCurrentProgram(3);
     click(layout::programUpHit.x + layout::programUpHit.w, layout::programUpHit.y); // upper bound does not

@@ -32,7 +32,10 @@ const juce::Colour kGhost{0xff220504};
 class PanelPaintTest : public PanelTest
 {
 protected:
-    void SetUp() override { makePanel(kLayoutWidth); }
+    // The snapshot each test paints, starting from what the fresh panel shows.
+    ViewState shown;
+
+    void SetUp() override { shown = makePanel(kLayoutWidth).getView(); }
 
     juce::Colour pixel(const juce::Image& image, juce::Point<int> p) { return image.getPixelAt(p.x, p.y); }
 };
@@ -47,8 +50,8 @@ TEST_F(PanelPaintTest, KnobPointerAngles)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.value);
-        panel->view.knobValue[0] = c.value;
-        const auto image = render();
+        shown.knobValue[0] = c.value;
+        const auto image = render(&shown);
         EXPECT_LE(maxChannelDistance(pixel(image, along(centre, c.degrees, 26.0f)), kPointer), 2);
         // A quarter turn away there is no pointer.
         EXPECT_GT(maxChannelDistance(pixel(image, along(centre, c.degrees + 90.0f, 26.0f)), kPointer), 30);
@@ -71,8 +74,8 @@ TEST_F(PanelPaintTest, RoutingPointerAimsAtItsLamps)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.value);
-        panel->view.knobValue[L::routingKnob] = c.value;
-        const auto image = render();
+        shown.knobValue[L::routingKnob] = c.value;
+        const auto image = render(&shown);
         EXPECT_LE(maxChannelDistance(pixel(image, along(centre, c.degrees, radius)), kPointer), 2);
         EXPECT_GT(maxChannelDistance(pixel(image, along(centre, c.degrees + 20.0f, radius)), kPointer), 30);
     }
@@ -80,11 +83,11 @@ TEST_F(PanelPaintTest, RoutingPointerAimsAtItsLamps)
 
 TEST_F(PanelPaintTest, LitAndUnlitSegmentsOfEightPoint)
 {
-    auto& d = panel->view.displays[0];
+    auto& d = shown.displays[0];
     d.digit[0] = '8';
     d.dot[0] = true;
     d.digit[1] = 'x'; // not in the display's set: all ghost
-    const auto image = render();
+    const auto image = render(&shown);
 
     // Centres of segments a, g, d and the point of the digit at x, after the 9-unit slant.
     const float top = 145.0f, bottom = 204.0f;
@@ -114,8 +117,8 @@ TEST_F(PanelPaintTest, LampAtHalfLevelIsHalfway)
 
     auto renderAt = [&](float level)
     {
-        panel->view.ledLevel[L::powerLed] = level;
-        return render();
+        shown.ledLevel[L::powerLed] = level;
+        return render(&shown);
     };
     const auto dark = renderAt(0.0f), lit = renderAt(1.0f), half = renderAt(0.5f), faint = renderAt(0.01f),
                over = renderAt(1.5f);
@@ -130,7 +133,7 @@ TEST_F(PanelPaintTest, LampAtHalfLevelIsHalfway)
 
 TEST_F(PanelPaintTest, PressedOverlaysDarkenTheirButtons)
 {
-    const auto plain = render();
+    const auto plain = render(&shown);
     auto centreOf = [](const L::Box& b)
     { return juce::Point<int>((int) (b.x + b.w / 2), (int) (b.y + b.h / 2)); };
     const struct
@@ -144,10 +147,10 @@ TEST_F(PanelPaintTest, PressedOverlaysDarkenTheirButtons)
                  {-1, 0, -1, L::programDownPressed}};
     for (const auto& c : cases)
     {
-        panel->view.pressedKey = c.key;
-        panel->view.pressedNudge = c.nudge;
-        panel->view.pressedArrow = c.arrow;
-        const auto pressed = render();
+        shown.pressedKey = c.key;
+        shown.pressedNudge = c.nudge;
+        shown.pressedArrow = c.arrow;
+        const auto pressed = render(&shown);
         const auto p = centreOf(c.box);
         EXPECT_LT(pixel(pressed, p).getBrightness(), pixel(plain, p).getBrightness() * 0.8f)
             << c.key << " " << c.nudge << " " << c.arrow;
@@ -156,8 +159,8 @@ TEST_F(PanelPaintTest, PressedOverlaysDarkenTheirButtons)
 
 TEST_F(PanelPaintTest, EmptyProgramNameStillShowsGhostCells)
 {
-    panel->view.programName = {};
-    const auto image = render();
+    shown.programName = {};
+    const auto image = render(&shown);
     // The middle segment of the last of the 17 cells, 0.84 x 19 apart from x 912.34.
     const float x = 912.34f + 16 * 0.84f * 19.0f, y = 42.0f + 9.5f;
     const auto ghost = pixel(image, {juce::roundToInt(x + 0.288f * 19.0f + 0.5f * 0.153f * 19.0f), (int) y});

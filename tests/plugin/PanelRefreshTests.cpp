@@ -1,6 +1,7 @@
 // The refresh: what the view snapshot shows for the processor's and keypads' states, the knob
 // glide and meter hold, and which areas a change repaints.
 #include "PanelFixture.h"
+#include "PanelInputFixture.h"
 #include "editor/RepaintAreas.h"
 
 #include <functional>
@@ -239,38 +240,39 @@ TEST_F(PanelTest, MeterHoldDecaysPerTick)
     for (int t = 0; t < 3; ++t)
     {
         v = p.gather();
-        EXPECT_NEAR(p.peakHold[0], expected[t], 0.001f);
+        EXPECT_NEAR(p.getPeakHold(0), expected[t], 0.001f);
         EXPECT_EQ(v.ledLevel[0], topLamp[t]) << "tick " << t;
         EXPECT_EQ(v.ledLevel[1], 1.0f);
     }
 }
 
-TEST_F(PanelTest, KnobsGlideToNewValuesButTheDraggedOneFollowsAtOnce)
+TEST_F(PanelInputTest, KnobsGlideToNewValuesButTheDraggedOneFollowsAtOnce)
 {
     processor->setParam(ids::in[0], 5.0f);
     processor->setParam(ids::in[1], 5.0f);
-    auto& p = makePanel();
+    auto& p = makePanel(kDefaultWidth);
     processor->setParam(ids::in[0], 10.0f);
     processor->setParam(ids::in[1], 10.0f);
-    p.dragKnob = 1;
+    down(vrxt590::layout::knobs[1].x, vrxt590::layout::knobs[1].y); // grabs knob 1
+    ASSERT_EQ(p.getHeldKnob(), 1);
     p.timerCallback();
-    EXPECT_NEAR(p.view.knobValue[0], 6.1f, 1e-5f);
-    EXPECT_EQ(p.view.knobValue[1], 10.0f);
+    EXPECT_NEAR(p.getView().knobValue[0], 6.1f, 1e-5f);
+    EXPECT_EQ(p.getView().knobValue[1], 10.0f);
 
     int ticks = 1;
-    while (p.view.knobValue[0] != 10.0f && ticks < 100)
+    while (p.getView().knobValue[0] != 10.0f && ticks < 100)
     {
         p.timerCallback();
         ++ticks;
     }
-    EXPECT_EQ(p.view.knobValue[0], 10.0f);
+    EXPECT_EQ(p.getView().knobValue[0], 10.0f);
     EXPECT_GE(ticks, 20); // about 95 % in 12 ticks, then the snap
     EXPECT_LT(ticks, 40);
 
-    const int before = p.repaintRequests;
+    const int before = p.getRepaintRequests();
     for (int i = 0; i < 5; ++i)
         p.timerCallback();
-    EXPECT_EQ(p.repaintRequests, before) << "a settled panel asks for no repaint";
+    EXPECT_EQ(p.getRepaintRequests(), before) << "a settled panel asks for no repaint";
 }
 
 TEST_F(PanelTest, IdlePanelAsksForNoRepaint)
@@ -278,7 +280,7 @@ TEST_F(PanelTest, IdlePanelAsksForNoRepaint)
     auto& p = makePanel();
     for (int i = 0; i < 10; ++i)
         p.timerCallback();
-    EXPECT_EQ(p.repaintRequests, 0);
+    EXPECT_EQ(p.getRepaintRequests(), 0);
 }
 
 TEST_F(PanelTest, TimerTicksTheKeypads)
@@ -290,7 +292,7 @@ TEST_F(PanelTest, TimerTicksTheKeypads)
     EXPECT_EQ(digits(p.gather().displays[0]), "Str.5");
     juce::Thread::sleep(5);
     p.timerCallback();
-    EXPECT_NE(digits(p.view.displays[0]), "Str.5") << "the message expires with the panel's clock";
+    EXPECT_NE(digits(p.getView().displays[0]), "Str.5") << "the message expires with the panel's clock";
 }
 
 TEST(RepaintAreas, KnobRectangleAtDefaultScale)

@@ -127,5 +127,5 @@ TEST_F(PanelInputTest, RandomGesturesWhileAudioRunsKeepParametersInRangeAndOutpu
     EXPECT_EQ(outOfRange, 0);
     EXPECT_EQ(badSamples.load(), 0);
     EXPECT_GT(blocks.load(), 0);
-    EXPECT_EQ(panel->dragKnob, -1);
+    EXPECT_EQ(panel->getHeldKnob(), -1);
 }

@@ -11,5 +11,8 @@ target_link_libraries(plugin_tests PRIVATE vrx_lockin_demo GTest::gtest GTest::g
 target_include_directories(plugin_tests PRIVATE "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
 target_compile_definitions(plugin_tests PRIVATE
     VRX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VRX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+if(VRX_FUZZ)
+    target_sources(plugin_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/sanitizers/KeepXLibrariesLoaded.cpp")
+endif()
 # Some of these tests open windows and photograph the shared virtual screen: one at a time.
 vrx_discover_tests(plugin_tests unit TIMEOUT 600 RESOURCE_LOCK x-display)

@@ -25,16 +25,7 @@ juce::AudioBuffer<float> hostRender(const juce::AudioBuffer<float>& input, doubl
     p->prepareToPlay(rate, HostTest::kBlockSize);
     juce::MidiBuffer midi;
     if (program >= 0)
-    {
         p->setCurrentProgram(program);
-        juce::AudioBuffer<float> silence(input.getNumChannels(), HostTest::kBlockSize);
-        for (int i = 0; i < 2; ++i)
-        {
-            silence.clear();
-            p->processBlock(silence, midi);
-            HostTest::pumpMessages(30);
-        }
-    }
     for (const auto& s : settings)
     {
         auto* param = HostTest::parameterNamed(*p, s.name);

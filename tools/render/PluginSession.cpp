@@ -73,21 +73,6 @@ juce::String PluginSession::load(const juce::String& path, double sampleRate, in
     return {};
 }
 
-// Lets a program change and its parameter updates travel between host and plug-in: the
-// plug-in's notifications arrive through the message loop and the host hands queued changes
-// over with the next block.
-void PluginSession::settle()
-{
-    juce::AudioBuffer<float> silence(
-        std::max(instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels()), kBlockSize);
-    for (int i = 0; i < 2; ++i)
-    {
-        silence.clear();
-        instance->processBlock(silence, midi);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(30);
-    }
-}
-
 juce::AudioProcessorParameter* PluginSession::findParameter(const juce::String& key) const
 {
     const auto params = instance->getParameters();
@@ -125,7 +110,6 @@ juce::String PluginSession::applyProgram(const juce::String& program)
             return "no program named \"" + program + "\" (see --list-programs)";
     }
     instance->setCurrentProgram(index);
-    settle();
     return {};
 }
 

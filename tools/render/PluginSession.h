@@ -29,7 +29,6 @@ private:
     juce::AudioProcessorParameter* findParameter(const juce::String& nameOrId) const;
     juce::String applyProgram(const juce::String& program);
     juce::String applySetting(const RenderOptions::Setting& setting);
-    void settle();
 
     std::unique_ptr<juce::AudioPluginInstance> instance;
     double rate = 48000.0;

@@ -348,7 +348,7 @@ private:
 constexpr std::pair<float, float> kTwoFiveZeroHash[] = {
     {1683.5f, 174.0f}, {1683.5f, 230.5f}, {1684.0f, 345.0f}, {1741.5f, 344.5f}};
 
-class Lv2SessionTest : public ::testing::Test
+class EditorInLv2Host : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -386,7 +386,7 @@ protected:
 };
 } // namespace
 
-TEST_F(Lv2SessionTest, HostPortsAndSavedStateFollowThePanel)
+TEST_F(EditorInLv2Host, HostPortsAndSavedStateFollowThePanel)
 {
     Host host(world, plugin, urids, features);
     host.run();
@@ -419,7 +419,7 @@ TEST_F(Lv2SessionTest, HostPortsAndSavedStateFollowThePanel)
     EXPECT_EQ(host.pluginValue(world, "delayA"), 250.0);
 }
 
-TEST_F(Lv2SessionTest, RestoredStateAndPanelChangeOutlastStaleHostPorts)
+TEST_F(EditorInLv2Host, RestoredStateAndPanelChangeOutlastStaleHostPorts)
 {
     // A saved state with Ch.A Delay at 300.
     LilvState* saved = nullptr;
