@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs the test suite. The full run (the default,
 # and what CI runs): the Release build and all its tests first, so a plain failure shows within
 # minutes; then the standard VST3 validators on the built bundle; then the unit and host tests
-# again under ASan and UBSan, a bounded fuzzing run, and the concurrency test under TSan.
+# again under ASan and UBSan, a bounded fuzzing run, and the concurrency test under TSan. The Windows
+# module is cross-built and tested under Wine after the validators (scripts/windows/wine-tests.sh).
 #
 #   scripts/run-tests.sh            the full run
 #   scripts/run-tests.sh --quick    the Release build with its unit and host tests only
@@ -130,6 +131,13 @@ if [ ${#missing_validators[@]} -eq 0 ]; then
     echo "pluginval: SUCCESS at strictness 10, editor tests included"
     rm -f "$log"
 fi
+
+# The Windows module, cross-built, with its engine tests, its test host and (when they are there)
+# the Windows validators under Wine.
+stage "Windows module under Wine"
+windows_validators=""
+[ ${#missing_validators[@]} -eq 0 ] && windows_validators="$tools/windows"
+"$root/scripts/windows/wine-tests.sh" "$root/build-windows" "$windows_validators" "$build/tests/host_tests"
 
 # One clang build with ASan and UBSan serves the fuzzer and the sanitized unit and host tests.
 san="$root/build-fuzz"

@@ -4,11 +4,15 @@
 # system DLLs, and runs the Windows validators on it when their folder is given. Needs a display
 # (the editor tests and pluginval open windows).
 #
-#   scripts/windows/wine-tests.sh BUILD_FOLDER [WINDOWS_VALIDATOR_FOLDER]
+#   scripts/windows/wine-tests.sh BUILD_FOLDER [WINDOWS_VALIDATOR_FOLDER [LINUX_HOST_TESTS]]
+#
+# With the Linux test host (LINUX_HOST_TESTS, built against the Linux module) states also cross
+# between the platforms: saved on Linux and loaded under Wine, and the reverse.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(realpath -m "$1")"
 validators="${2:-}"
+linux_host="${3:-}"
 
 VRX_WINDOWS_TARGETS="engine_tests host_tests" "$root/scripts/build-windows.sh" "$build"
 bundle="$build/VRXT590_artefacts/Release/VST3/VRX T590.vst3"
@@ -26,7 +30,7 @@ export WINEPREFIX="$build/wine" WINEDEBUG=-all
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= wine wineboot -i >/dev/null 2>&1
 fi
-wineserver -p # one server for all the test processes
+wineserver -p || true # one server for all the test processes (or the one already running)
 
 # Left out under Wine: the tests that watch the panel redraw after the host or the pointer changed
 # something (the first paint shows, but Wine on the virtual display never lets the framework's
@@ -36,9 +40,25 @@ echo "engine tests (under Wine)"
 (cd "$build" && wine tests/engine_tests.exe --gtest_brief=1)
 echo "host tests (under Wine)"
 (cd "$build" && wine tests/host_tests.exe --gtest_brief=1 \
-    --gtest_filter='-HostTest.PanelShowsWhatTheHostSets:PanelInHost.*')
+    --gtest_filter='-EditorInHost.PanelShowsWhatTheHostSets:PanelInHost.*')
+
+if [ -n "$linux_host" ]; then
+    echo "states across the platforms"
+    exchange="$(mktemp -d)"
+    only='--gtest_filter=HostTest.StateSavedOnTheOtherPlatformLoads'
+    VRX_STATE_EXCHANGE="$exchange" "$linux_host" "$only" --gtest_brief=1
+    (cd "$build" && VRX_STATE_EXCHANGE="$(winepath -w "$exchange")" wine tests/host_tests.exe "$only" --gtest_brief=1)
+    VRX_STATE_EXCHANGE="$exchange" "$linux_host" "$only" --gtest_brief=1
+    for f in state-linux.bin state-windows.bin; do
+        [ -s "$exchange/$f" ] || { echo "no $f: a state did not cross" >&2; exit 1; }
+    done
+    rm -rf "$exchange"
+fi
 
 if [ -n "$validators" ]; then
+    for tool in vst3-validator pluginval; do
+        [ -f "$validators/$tool.exe" ] || { echo "no $tool.exe in $validators" >&2; exit 1; }
+    done
     log="$(mktemp)"
     echo "vst3-validator (Windows, under Wine)"
     wine "$validators/vst3-validator.exe" -e "$bundle" >"$log" 2>&1 || { cat "$log"; exit 1; }
@@ -54,4 +74,4 @@ if [ -n "$validators" ]; then
     echo "pluginval: SUCCESS at strictness 10, editor tests included"
     rm -f "$log"
 fi
-wineserver -k
+wineserver -k || true

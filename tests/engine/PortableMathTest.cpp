@@ -23,6 +23,10 @@ double epsilonsApart(double mine, double library)
 
 TEST(PortableMath, DoubleFunctionsStayWithinAFewUnitsOfTheLibrary)
 {
+#if !defined(__GLIBC__)
+    // Other C libraries are less exact (MinGW's sin is hundreds of units off at 200).
+    GTEST_SKIP() << "compared with glibc only";
+#endif
     struct Case
     {
         const char* name;

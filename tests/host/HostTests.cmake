@@ -4,6 +4,9 @@ file(GLOB VRX_HOST_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/h
 if(WIN32)
     # The hostile-state test runs the plug-in in child processes under POSIX limits (fork, rlimit).
     list(FILTER VRX_HOST_TEST_SOURCES EXCLUDE REGEX "/HostHostileStateTests\\.cpp$")
+    # The view-size test reaches the module's factory through the Linux loader (dlopen, an X11
+    # run loop).
+    list(FILTER VRX_HOST_TEST_SOURCES EXCLUDE REGEX "/HostViewSizeTests\\.cpp$")
 endif()
 add_executable(host_tests ${VRX_HOST_TEST_SOURCES})
 vrx_use_hosting(host_tests)
