@@ -11,7 +11,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${1:-$root/build-windows}")"
 toolchain="$root/cmake/toolchains/mingw-w64-x86_64.cmake"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --windows
+# Compiles of the same sources hit the compiler cache whatever folder the clone is in.
+export CCACHE_BASEDIR="$root"
 
 stamp() { echo "[$(date +%T)] $*"; }
 

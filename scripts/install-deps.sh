@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building needs, skipping what is already there. With --tests it
-# also installs what the test suite needs (virtual display, sanitizers, the validators' runtime
-# libraries, the LV2 and Ardour checks, the plot tools).
+# Installs the Debian packages that building needs, skipping what is already there. With --windows it
+# also installs the cross toolchain of the Windows module; with --tests, that and what the test
+# suite needs (virtual display, sanitizers, Wine, the validators' runtime libraries, the LV2 and
+# Ardour checks, the plot tools).
 #
-#   scripts/install-deps.sh            build packages only (scripts/build-and-install.sh)
-#   scripts/install-deps.sh --tests    build and test packages (scripts/run-tests.sh)
+#   scripts/install-deps.sh              build packages only (scripts/build-and-install.sh)
+#   scripts/install-deps.sh --windows    and the Windows toolchain (scripts/build-windows.sh)
+#   scripts/install-deps.sh --tests      all of them (scripts/run-tests.sh)
 set -euo pipefail
 
 build_packages=(
@@ -12,8 +14,11 @@ build_packages=(
     juce-modules-source libflac-dev
     libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev
     libxext-dev libxcomposite-dev libasound2-dev libgl-dev
-    # The Windows module (scripts/build-windows.sh): MinGW-w64 with posix threads, its zlib, the
-    # Debian source tools that fetch libpng and libjpeg, and zip for the download.
+)
+
+# The Windows module (scripts/build-windows.sh): MinGW-w64 with posix threads, its zlib, the Debian
+# source tools that fetch libpng and libjpeg, and zip for the download.
+windows_packages=(
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev zip
 )
 
@@ -38,9 +43,10 @@ test_packages=(
 
 packages=("${build_packages[@]}")
 case "${1:-}" in
-    --tests) packages+=("${test_packages[@]}") ;;
+    --windows) packages+=("${windows_packages[@]}") ;;
+    --tests) packages+=("${windows_packages[@]}" "${test_packages[@]}") ;;
     "") ;;
-    *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--windows|--tests]" >&2; exit 2 ;;
 esac
 
 missing=()
