@@ -148,8 +148,13 @@ public:
         using GetFactory = IPluginFactory* (*) ();
         auto* factory = reinterpret_cast<GetFactory>(dlsym(module, "GetPluginFactory"))();
         TUID cid;
-        if (factory == nullptr || component.getControllerClassId(cid) != kResultOk ||
-            factory->createInstance(cid, Vst::IEditController::iid, (void**) &controller) != kResultOk)
+        const bool made =
+            factory != nullptr && component.getControllerClassId(cid) == kResultOk &&
+            factory->createInstance(cid, Vst::IEditController::iid, (void**) &controller) == kResultOk;
+        // Each call of GetPluginFactory hands out a reference of its own.
+        if (factory != nullptr)
+            factory->release();
+        if (!made)
             throw std::runtime_error("no edit controller");
         controller->initialize(nullptr);
         controller->queryInterface(Vst::IConnectionPoint::iid, (void**) &controllerPoint);

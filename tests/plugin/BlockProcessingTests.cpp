@@ -177,6 +177,19 @@ TEST_F(ProcessorTest, ProcessBlockAllocatesNothingAndRestoresTheFloatingPointMod
     processor->prepareToPlay(kRate, 512);
 
     {
+        // Under ASan the guard hears the sanitizer's hooks, which see a realloc as a new block
+        // and the old one freed.
+#if defined(__SANITIZE_ADDRESS__)
+        constexpr int kProbeEvents = 8;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        constexpr int kProbeEvents = 8;
+#else
+        constexpr int kProbeEvents = 7;
+#endif
+#else
+        constexpr int kProbeEvents = 7;
+#endif
         // The guard must see every kind of heap call, or the check below proves nothing. The
         // pointer goes through a volatile, so the compiler cannot drop a call.
         static void* volatile block;
@@ -188,7 +201,7 @@ TEST_F(ProcessorTest, ProcessBlockAllocatesNothingAndRestoresTheFloatingPointMod
         std::free(block);
         block = new int(1);
         delete static_cast<int*>(block);
-        ASSERT_EQ(probe.count(), 7);
+        ASSERT_EQ(probe.count(), kProbeEvents);
     }
 
     juce::AudioBuffer<float> buffer(2, 512);
