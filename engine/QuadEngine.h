@@ -69,6 +69,7 @@ private:
     void runSamplesBaseline(float* left, float* right, int numSamples, const QuadParams& params);
     void runSamplesWide(float* left, float* right, int numSamples, const QuadParams& params);
     bool smoothersSettled() const;
+    void runSplitChunk(float* left, float* right, int n, bool inMix1, bool inMix2);
     template <bool Settled>
     void runSample(float& left, float& right, const ClockPlan& firstClock, const ClockPlan& secondClock,
                    int j, bool inMix1, bool inMix2);
@@ -78,6 +79,15 @@ private:
     ClockPlan firstClock;
     ClockPlan secondClock;
     double linkedPhase[kClockChunk] = {};
+    // A split chunk's unit outputs, then the unit inputs they lead to (see runSplitChunk()).
+    float chunkA[kClockChunk] = {};
+    float chunkB[kClockChunk] = {};
+    float chunkC[kClockChunk] = {};
+    float chunkD[kClockChunk] = {};
+    float chunkInA[kClockChunk] = {};
+    float chunkInB[kClockChunk] = {};
+    float chunkInC[kClockChunk] = {};
+    float chunkInD[kClockChunk] = {};
     double sampleRate = 48000.0;
     Smoother par;
     Smoother series;
