@@ -14,9 +14,10 @@ namespace vrxt590
 
 // Host samples whose clock is worked out ahead of the signal (see ClockPlan).
 constexpr int kClockChunk = 64;
-// Internal samples a chunk may hold and still be run in two passes (see Unit::readChunk()): 64 host
-// samples down to 8 kHz with the VCO pushing the clock 10 % up.
-constexpr int kMaxChunkTicks = 384;
+// Internal samples a chunk may hold and still be run in two passes (see Unit::readChunk()): all of
+// them and the output converter's window fit its history together (64 host samples down to about
+// 13.5 kHz with the VCO pushing the clock 10 % up).
+constexpr int kMaxChunkTicks = kOutputHistoryLength - kOutputTaps;
 
 // The clock of a run of host samples. The VCO, its sine and the clock ratio depend on no signal,
 // so they are computed ahead in a tight loop of their own: the sample loop then finds the clock

@@ -286,16 +286,15 @@ inline void Unit::readChunk(int n, const ClockPlan& plan, float* out1, float* ou
         if (ticks > 0)
             c.lastInternal = y[ticks - 1];
     }
-    int k = 0;
+    uint32_t count = channels[0].converter.getOutputCount(); // the channels push in step
+    channels[0].converter.pushOutputs(pendingInternal[0], ticks);
+    channels[1].converter.pushOutputs(pendingInternal[1], ticks);
     for (int i = 0; i < n; ++i)
     {
-        for (const int end = k + plan.ticks[i]; k < end; ++k)
-        {
-            channels[0].converter.pushOutput(pendingInternal[0][k]);
-            channels[1].converter.pushOutput(pendingInternal[1][k]);
-        }
-        ChannelConverter::convertOutPair(tables, plan.output[i], channels[0].converter, channels[1].converter,
-                                         channels[0].lastOutput, channels[1].lastOutput);
+        count += static_cast<uint32_t>(plan.ticks[i]);
+        ChannelConverter::convertOutPairAt(tables, plan.output[i], count, channels[0].converter,
+                                           channels[1].converter, channels[0].lastOutput,
+                                           channels[1].lastOutput);
         chunkOutput[0][i] = channels[0].lastOutput;
         chunkOutput[1][i] = channels[1].lastOutput;
         out1[i] = invertFirst ? -channels[0].lastOutput : channels[0].lastOutput;
@@ -328,25 +327,27 @@ inline void Unit::writeChunk(int n, const ClockPlan& plan, const float* in1, con
         c.runningPeak = peak;
     }
 
+    uint32_t pushed = channels[0].converter.getInputCount(); // the channels push in step
+    channels[0].converter.pushInputs(x[0], n);
+    channels[1].converter.pushInputs(x[1], n);
     int count = 0;
     for (int i = 0; i < n; ++i)
     {
-        channels[0].converter.pushInput(x[0][i]);
-        channels[1].converter.pushInput(x[1][i]);
+        ++pushed;
         const int ticks = plan.ticks[i];
         if (ticks > 0)
         {
-            ChannelConverter::convertInPair(tables, plan.firstTick[i], channels[0].converter,
-                                            channels[1].converter, pendingInternal[0][count],
-                                            pendingInternal[1][count]);
+            ChannelConverter::convertInPairAt(tables, plan.firstTick[i], pushed, channels[0].converter,
+                                              channels[1].converter, pendingInternal[0][count],
+                                              pendingInternal[1][count]);
             ++count;
             double accumulator = plan.accumulator[i] - 1.0;
             for (int k = 1; k < ticks; ++k)
             {
                 accumulator -= 1.0;
-                ChannelConverter::convertInPair(tables, ConverterPhase::input(accumulator / plan.ratio[i]),
-                                                channels[0].converter, channels[1].converter,
-                                                pendingInternal[0][count], pendingInternal[1][count]);
+                ChannelConverter::convertInPairAt(tables, ConverterPhase::input(accumulator / plan.ratio[i]),
+                                                  pushed, channels[0].converter, channels[1].converter,
+                                                  pendingInternal[0][count], pendingInternal[1][count]);
                 ++count;
             }
         }
