@@ -181,7 +181,7 @@ inline void QuadEngine::runSamples(float* left, float* right, int numSamples, co
         second.planClock(n, link ? linkedPhase : nullptr, secondClock);
         // Most of the time no level is moving: the sample loop then leaves out every smoother.
         const bool settled = smoothersSettled();
-        if (settled && first.canSplitChunk(firstClock.totalTicks) &&
+        if (settled && splitChunks && first.canSplitChunk(firstClock.totalTicks) &&
             second.canSplitChunk(secondClock.totalTicks))
             runSplitChunk(left + start, right + start, n, inMix1, inMix2);
         else if (settled)

@@ -43,6 +43,8 @@ public:
     // For tests and benchmarks (call after prepare); an unsupported set falls back to the baseline.
     void setInstructionSet(InstructionSet set);
     InstructionSet getInstructionSet() const { return instructionSet; }
+    // For tests and benchmarks: false runs every chunk sample by sample (the same bits, slower).
+    void setChunkSplitting(bool allowed) { splitChunks = allowed; }
 
     // Unit 0 holds channels A and B, unit 1 channels C and D.
     Unit& getUnit(int index) { return units[index & 1]; }
@@ -104,6 +106,7 @@ private:
     float release = 0.0f;
     bool snapPending = true;
     InstructionSet instructionSet = InstructionSet::kBaseline;
+    bool splitChunks = true;
 };
 
 } // namespace vrxt590
