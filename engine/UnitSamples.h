@@ -314,7 +314,7 @@ inline void Unit::writeChunk(int n, const ClockPlan& plan, const float* in1, con
         const float gain = c.inputGain.value;
         const float feedback = c.feedback.value;
         float previous = outputBeforeChunk[ch];
-        float peak = c.runningPeak;
+        float highest = c.runningPeak;
         for (int i = 0; i < n; ++i)
         {
             const float output = x[ch][i];
@@ -322,9 +322,9 @@ inline void Unit::writeChunk(int n, const ClockPlan& plan, const float* in1, con
             previous = output;
             x[ch][i] = value;
             const float level = std::fabs(value);
-            peak = level > peak ? level : peak; // a NaN never sticks in the peak
+            highest = level > highest ? level : highest; // a NaN never sticks in the peak
         }
-        c.runningPeak = peak;
+        c.runningPeak = highest;
     }
 
     uint32_t pushed = channels[0].converter.getInputCount(); // the channels push in step
