@@ -164,6 +164,7 @@ private:
     void produceInternalSample(const ConverterPhase& input);
     float recordPath(Channel& c, float v);
     float readAndAdvance(Channel& c);
+    void readRun(Channel& c, float* y, int ticks);
     float pitchRead(Channel& c);
 
     double sampleRate = 48000.0;

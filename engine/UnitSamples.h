@@ -278,8 +278,7 @@ inline void Unit::readChunk(int n, const ClockPlan& plan, float* out1, float* ou
         chunkWriteStart[ch] = c.writeIndex;
         float* y = pendingInternal[ch];
         if (c.lock.mode == kLockRecord)
-            for (int k = 0; k < ticks; ++k)
-                y[k] = readAndAdvance(c);
+            readRun(c, y, ticks);
         else
             for (int k = 0; k < ticks; ++k)
                 y[k] = c.lock.output(c.memory.data(), c.pitch);
@@ -299,6 +298,65 @@ inline void Unit::readChunk(int n, const ClockPlan& plan, float* out1, float* ou
         chunkOutput[1][i] = channels[1].lastOutput;
         out1[i] = invertFirst ? -channels[0].lastOutput : channels[0].lastOutput;
         out2[i] = channels[1].lastOutput;
+    }
+}
+
+// readAndAdvance() for `ticks` internal samples. Most of the time a pitched head runs with its
+// delay still; its samples between splices and through a splice's crossfade then come from loops
+// of their own that keep the head in registers. The sample where a splice starts, and anything
+// else, takes the general path.
+inline void Unit::readRun(Channel& c, float* y, int ticks)
+{
+    const float* memory = c.memory.data();
+    for (int k = 0; k < ticks;)
+    {
+        if (c.pitch == 1.0 || c.targetDelay != c.currentDelay || c.fadeCount < kDelayFadeLength)
+        {
+            y[k++] = readAndAdvance(c);
+            continue;
+        }
+        const double d = 1.0 - c.pitch;
+        const double delay = c.currentDelay;
+        double drift = c.drift;
+        int write = c.writeIndex;
+        if (c.splicing)
+        {
+            double spliceDrift = c.spliceDrift;
+            int count = c.spliceCount;
+            for (; k < ticks && count < kSpliceLength; ++k)
+            {
+                const double position = static_cast<double>(write) - delay;
+                drift += d;
+                const float ahead = readInterpolated(memory, position - drift);
+                spliceDrift += d;
+                const float behind = readInterpolated(memory, position - spliceDrift);
+                const float g = static_cast<float>(count) / static_cast<float>(kSpliceLength);
+                y[k] = behind * (1.0f - g) + ahead * g;
+                ++count;
+                if (++write == kMemoryLength)
+                    write = 0;
+            }
+            c.spliceDrift = spliceDrift;
+            c.spliceCount = count;
+            c.splicing = count < kSpliceLength;
+        }
+        else
+        {
+            for (; k < ticks; ++k)
+            {
+                const double next = drift + d;
+                if (d < 0.0 ? next < kDriftMin : next > kDriftMax)
+                    break; // a splice starts here
+                drift = next;
+                y[k] = readInterpolated(memory, (static_cast<double>(write) - delay) - drift);
+                if (++write == kMemoryLength)
+                    write = 0;
+            }
+        }
+        c.drift = drift;
+        c.writeIndex = write;
+        if (k < ticks && !c.splicing)
+            y[k++] = readAndAdvance(c);
     }
 }
 
