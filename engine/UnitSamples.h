@@ -301,16 +301,34 @@ inline void Unit::readChunk(int n, const ClockPlan& plan, float* out1, float* ou
     }
 }
 
-// readAndAdvance() for `ticks` internal samples. Most of the time a pitched head runs with its
-// delay still; its samples between splices and through a splice's crossfade then come from loops
-// of their own that keep the head in registers. The sample where a splice starts, and anything
-// else, takes the general path.
+// readAndAdvance() for `ticks` internal samples. Most of the time a head runs with its delay
+// still: a plain one then reads cells at a fixed distance, and a pitched one gives its samples
+// between splices and through a splice's crossfade from loops of their own that keep the head in
+// registers. The sample where a splice starts, and anything else, takes the general path.
 inline void Unit::readRun(Channel& c, float* y, int ticks)
 {
     const float* memory = c.memory.data();
     for (int k = 0; k < ticks;)
     {
-        if (c.pitch == 1.0 || c.targetDelay != c.currentDelay || c.fadeCount < kDelayFadeLength)
+        if (c.targetDelay != c.currentDelay || c.fadeCount < kDelayFadeLength)
+        {
+            y[k++] = readAndAdvance(c);
+            continue;
+        }
+        if (c.pitch == 1.0 && !c.splicing)
+        {
+            // A plain delay: the cells a fixed distance behind the write head.
+            int write = c.writeIndex;
+            for (; k < ticks; ++k)
+            {
+                y[k] = memory[unitdetail::wrapIndex(write - c.currentDelay)];
+                if (++write == kMemoryLength)
+                    write = 0;
+            }
+            c.writeIndex = write;
+            return;
+        }
+        if (c.pitch == 1.0)
         {
             y[k++] = readAndAdvance(c);
             continue;
