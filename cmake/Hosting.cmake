@@ -1,6 +1,7 @@
-# The framework built once more, as a plug-in host (VST3 hosting on), for the test host and the
-# scanning tool. Kept apart from the plug-in's shared code: host and plug-in must not share
-# framework state inside one process.
+# The hosting side, for the test host and the tools: the framework's general modules come from
+# vrx_framework (cmake/Framework.cmake), as for the plug-in; its plug-in format and audio file
+# modules are compiled here with hosting turned on. A program linking it gets a framework copy of its
+# own, apart from the one inside the plug-in module it loads.
 # Its own code is the one way every tool and the test host load a VST3 bundle.
 add_library(vrx_hosting STATIC "${PROJECT_SOURCE_DIR}/tools/hosting/Vst3Bundle.cpp")
 target_include_directories(vrx_hosting PUBLIC "${PROJECT_SOURCE_DIR}")
@@ -24,14 +25,7 @@ endif()
 target_compile_definitions(vrx_hosting PUBLIC ${VRX_HOSTING_DEFINITIONS})
 target_link_libraries(vrx_hosting
     PRIVATE juce::juce_audio_processors juce::juce_gui_extra juce::juce_audio_formats
-    PUBLIC juce::juce_recommended_config_flags)
-if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
-    # Debian's framework decodes images with the system's libpng and libjpeg.
-    target_link_libraries(vrx_hosting PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
-endif()
-if(TARGET vrx_image_libs)
-    target_link_libraries(vrx_hosting PUBLIC vrx_image_libs)
-endif()
+    PUBLIC vrx_framework juce::juce_recommended_config_flags)
 if(NOT WIN32)
     # Debian's framework decodes FLAC with the system's libFLAC.
     find_library(VRX_FLAC_LIBRARY FLAC REQUIRED)

@@ -78,11 +78,11 @@ target_compile_definitions(VRXT590
 target_link_libraries(VRXT590
     PRIVATE
         juce::juce_audio_processors
-        $<TARGET_NAME_IF_EXISTS:vrx_image_libs>
     PUBLIC
         vrxt590_engine
         vrxs70_keypad
         vrxt590_programs
+        vrx_framework
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 

@@ -66,28 +66,43 @@ fi
 # of the sanitizer builds then names paths relative to the build folder.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 
-# Each stage's wall time, printed at the end.
+# Each stage's wall time, the CPU time (user + system) of the commands it ran, and the load average
+# at its end, printed at the end: on a shared machine the CPU time tells what a quiet one would take.
 stage_names=()
 stage_secs=()
+stage_cpu=()
+stage_load=()
 stage_name=""
 stage_start=0
+stage_cpu_start=0
+# CPU seconds used so far by this script's finished child processes (cutime + cstime of its /proc
+# entry; bash's `times` would run in a subshell here and see only that subshell's children).
+clock_ticks=$(getconf CLK_TCK)
+children_cpu() {
+    awk -v hz="$clock_ticks" '{ sub(/^.*\) /, ""); printf "%d\n", ($14 + $15) / hz }' "/proc/$$/stat"
+}
 stage() {
-    local now
+    local now cpu
     now=$(date +%s)
+    cpu=$(children_cpu)
     if [ -n "$stage_name" ]; then
         stage_names+=("$stage_name")
         stage_secs+=($((now - stage_start)))
+        stage_cpu+=($((cpu - stage_cpu_start)))
+        stage_load+=("$(cut -d' ' -f1-3 /proc/loadavg)")
     fi
     stage_name="$*"
     stage_start=$now
+    stage_cpu_start=$cpu
     [ -n "$stage_name" ] && echo "[$(date +%T)] $stage_name"
     return 0
 }
 summary() {
     stage ""
-    echo "Stage times:"
+    echo "Stage times (wall, CPU = user + system of the stage's commands, load average at its end):"
     for i in "${!stage_names[@]}"; do
-        printf '  %5d s  %s\n' "${stage_secs[$i]}" "${stage_names[$i]}"
+        printf '  %5d s  %5d s CPU  load %s  %s\n' "${stage_secs[$i]}" "${stage_cpu[$i]}" \
+            "${stage_load[$i]}" "${stage_names[$i]}"
     done
     [ ${#missing_validators[@]} -eq 0 ] || validator_banner
 }

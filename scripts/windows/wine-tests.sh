@@ -32,15 +32,16 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 wineserver -p || true # one server for all the test processes (or the one already running)
 
-# Left out under Wine: the tests that watch the panel redraw after the host or the pointer changed
-# something (the first paint shows, but Wine on the virtual display never lets the framework's
-# Windows window repaint again: it waits for the screen's vertical blank through DXGI).
 # The programs run directly: CTest's listing of cross-built tests through Wine does not finish.
+# Wine has no vertical blank to wait for (IDXGIOutput::WaitForVBlank is a stub), so the panel tests
+# here also check the patched framework's repaints without one (cmake/PatchedWin32Windowing.cmake).
 echo "engine tests (under Wine)"
 (cd "$build" && wine tests/engine_tests.exe --gtest_brief=1)
+# Left out under Wine: choosing from the program menu's submenu. The pointer opens the submenu
+# and highlights the item, but the click on it does not choose it there (on Linux it does).
 echo "host tests (under Wine)"
 (cd "$build" && wine tests/host_tests.exe --gtest_brief=1 \
-    --gtest_filter='-EditorInHost.PanelShowsWhatTheHostSets:PanelInHost.*')
+    --gtest_filter='-PanelInHost.ChoosingFromTheProgramMenuSelectsThatProgram')
 
 if [ -n "$linux_host" ]; then
     echo "states across the platforms"

@@ -3,8 +3,8 @@
 
 #include <map>
 
-// The panel played with the real X pointer (xdotool) in a hosted editor window, with the results
-// read back through the host.
+// The panel played with the real pointer in a hosted editor window, with the results read back
+// through the host.
 namespace
 {
 using vrxtest::EditorWindow;
@@ -70,7 +70,37 @@ protected:
         return editor->getScreenPosition() + (layoutPoint * kDefaultScale).roundToInt();
     }
 
-    // Runs one xdotool command and lets the plug-in's message loop catch up with the X events.
+    // Each pointer action goes through the system's own input path, then the plug-in's message
+    // loop catches up: X events from xdotool on Linux; on Windows (and under Wine) the cursor and
+    // the button through the system's input queue.
+#if JUCE_WINDOWS
+    void moveTo(juce::Point<int> p)
+    {
+        ASSERT_TRUE(SetCursorPos(p.x, p.y));
+        pumpMessages(150);
+    }
+    void button(DWORD flags, int settleMs)
+    {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags;
+        ASSERT_EQ(SendInput(1, &input, sizeof(input)), 1u);
+        pumpMessages(settleMs);
+    }
+    void press()
+    {
+        button(MOUSEEVENTF_LEFTDOWN, 150);
+    }
+    void release(int settleMs = 150)
+    {
+        button(MOUSEEVENTF_LEFTUP, settleMs);
+    }
+    void click(int settleMs = 150)
+    {
+        button(MOUSEEVENTF_LEFTDOWN, 0);
+        button(MOUSEEVENTF_LEFTUP, settleMs);
+    }
+#else
     void xdo(const juce::StringArray& args, int settleMs = 150)
     {
         juce::StringArray command{"xdotool"};
@@ -81,12 +111,27 @@ protected:
         ASSERT_EQ(p.getExitCode(), 0u) << command.joinIntoString(" ");
         pumpMessages(settleMs);
     }
-
-    void moveTo(juce::Point<int> p) { xdo({"mousemove", juce::String(p.x), juce::String(p.y)}); }
+    void moveTo(juce::Point<int> p)
+    {
+        xdo({"mousemove", juce::String(p.x), juce::String(p.y)});
+    }
+    void press()
+    {
+        xdo({"mousedown", "1"});
+    }
+    void release(int settleMs = 150)
+    {
+        xdo({"mouseup", "1"}, settleMs);
+    }
+    void click(int settleMs = 150)
+    {
+        xdo({"click", "1"}, settleMs);
+    }
+#endif
     void clickAt(juce::Point<int> p)
     {
         moveTo(p);
-        xdo({"click", "1"});
+        click();
     }
 
     juce::File shotFile(const juce::String& name) const
@@ -143,10 +188,10 @@ TEST_F(PanelInHost, DraggingInputAUpIsOneGestureOfPlusThree)
     input->addListener(&gestures);
     const auto start = screenAt(kInputA);
     moveTo(start);
-    xdo({"mousedown", "1"});
+    press();
     for (int dy = 25; dy <= 100; dy += 25)
         moveTo(start - juce::Point<int>(0, dy));
-    xdo({"mouseup", "1"}, 300);
+    release(300);
     input->removeListener(&gestures);
 
     EXPECT_NEAR(input->getValue() * 10.0f, before + 3.0f, 0.006f);
@@ -201,6 +246,6 @@ TEST_F(PanelInHost, ChoosingFromTheProgramMenuSelectsThatProgram)
     moveTo({right + 60, arpeggioRow});
     pumpMessages(300);
     grabScreen(shotFile("host-menu-submenu.png"));
-    xdo({"click", "1"}, 300);
+    click(300);
     EXPECT_EQ(plugin->getCurrentProgram(), 17);
 }

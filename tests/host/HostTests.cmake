@@ -8,6 +8,10 @@ if(WIN32)
     # run loop).
     list(FILTER VRX_HOST_TEST_SOURCES EXCLUDE REGEX "/HostViewSizeTests\\.cpp$")
 endif()
+if(VRX_TSAN)
+    # The ThreadSanitizer build runs the host-level concurrency test only (scripts/run-tests.sh).
+    list(FILTER VRX_HOST_TEST_SOURCES INCLUDE REGEX "/Host(Main|ConcurrencyTests)\\.cpp$")
+endif()
 add_executable(host_tests ${VRX_HOST_TEST_SOURCES})
 vrx_use_hosting(host_tests)
 if(WIN32)
@@ -33,7 +37,7 @@ add_dependencies(host_tests VRXT590_VST3)
 
 # Hands one saved state to the loaded bundle in a process of its own, under time and memory
 # limits set by the host test that runs it.
-if(NOT WIN32)
+if(NOT WIN32 AND NOT VRX_TSAN)
     add_executable(state_child "${CMAKE_CURRENT_SOURCE_DIR}/host/child/StateChild.cpp")
     vrx_use_hosting(state_child)
     target_compile_definitions(state_child PRIVATE

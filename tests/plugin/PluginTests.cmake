@@ -6,8 +6,11 @@ if(VRX_TSAN)
 endif()
 add_executable(plugin_tests ${VRX_PLUGIN_TEST_SOURCES})
 vrx_use_shared_code(plugin_tests)
-# The README's lock-in demonstration runs inside the plug-in tests.
-target_link_libraries(plugin_tests PRIVATE vrx_lockin_demo GTest::gtest GTest::gtest_main)
+target_link_libraries(plugin_tests PRIVATE GTest::gtest GTest::gtest_main)
+if(NOT VRX_TSAN)
+    # The README's lock-in demonstration runs inside the plug-in tests.
+    target_link_libraries(plugin_tests PRIVATE vrx_lockin_demo)
+endif()
 target_include_directories(plugin_tests PRIVATE "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
 target_compile_definitions(plugin_tests PRIVATE
     VRX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VRX_BINARY_DIR="${CMAKE_BINARY_DIR}")
