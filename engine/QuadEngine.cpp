@@ -180,7 +180,11 @@ inline void QuadEngine::runSamples(float* left, float* right, int numSamples, co
         }
         second.planClock(n, link ? linkedPhase : nullptr, secondClock);
         // Most of the time no level is moving: the sample loop then leaves out every smoother.
-        if (smoothersSettled())
+        const bool settled = smoothersSettled();
+        if (settled && splitChunks && first.canSplitChunk(firstClock.totalTicks) &&
+            second.canSplitChunk(secondClock.totalTicks))
+            runSplitChunk(left + start, right + start, n, inMix1, inMix2);
+        else if (settled)
             for (int j = 0; j < n; ++j)
                 runSample<true>(left[start + j], right[start + j], firstClock, secondClock, j, inMix1,
                                 inMix2);
@@ -196,6 +200,78 @@ inline bool QuadEngine::smoothersSettled() const
     return par.settled() && series.settled() && cross.settled() && ping.settled() && pingFeedback.settled() &&
            powerMix.settled() && quadMix.settled() && units[0].smoothersSettled() &&
            units[1].smoothersSettled();
+}
+
+// runSample<true>() for a whole chunk, reordered: the units' outputs depend only on what their
+// memories held before the chunk (canSplitChunk()), so both units give all their outputs first,
+// then the routing works out every input, then both units take them.
+inline void QuadEngine::runSplitChunk(float* left, float* right, int n, bool inMix1, bool inMix2)
+{
+    Unit& first = units[0];
+    Unit& second = units[1];
+    first.readChunk(n, firstClock, chunkA, chunkB);
+    second.readChunk(n, secondClock, chunkC, chunkD);
+
+    const float wPar = par.value;
+    const float wSeries = series.value;
+    const float wCross = cross.value;
+    const float wPing = ping.value;
+    const float feedback = pingFeedback.value;
+    const float power = powerMix.value;
+    const float quad = quadMix.value;
+    const float g1 = first.getOutputGain();
+    const float g2 = second.getOutputGain();
+    const float dry = 1.0f - power;
+    for (int j = 0; j < n; ++j)
+    {
+        float k = feedback * previousD;
+        const float level = std::fabs(k);
+        if (level > envelope)
+            envelope = envelope * attack + level * (1.0f - attack);
+        else
+            envelope = envelope * release;
+        if (envelope > kLimiterCeiling)
+            k *= kLimiterCeiling / envelope;
+
+        const float l = left[j];
+        const float r = right[j];
+        const float sel1 = inMix1 ? l : r;
+        chunkInA[j] = (k + (l + r) * 0.5f) * wPing + l * (1.0f - wPing);
+        chunkInB[j] = sel1 * (1.0f - wPing) + previousA * wPing;
+        float a = chunkA[j];
+        float b = chunkB[j];
+        previousA = a;
+
+        const float sel2 = inMix2 ? l : r;
+        chunkInC[j] = (l * wPar + a * wSeries + b * wCross + b * wPing) * quad;
+        chunkInD[j] = (sel2 * wPar + b * wSeries + a * wCross + previousC * wPing) * quad;
+        float c = chunkC[j];
+        float d = chunkD[j];
+        previousC = c;
+        previousD = d;
+
+        if (first.isOutMix())
+            a = b = (a + b) * 0.5f * g1;
+        else
+            a *= g1, b *= g1;
+        if (second.isOutMix())
+            c = d = (c + d) * 0.5f * g2;
+        else
+            c *= g2, d *= g2;
+
+        float outL = (a + c * quad) * power;
+        float outR = (b + d * quad) * power;
+        if (dry != 0.0f)
+        {
+            outL += l * dry;
+            outR += r * dry;
+        }
+        left[j] = outL;
+        right[j] = outR;
+    }
+
+    first.writeChunk(n, firstClock, chunkInA, chunkInB);
+    second.writeChunk(n, secondClock, chunkInC, chunkInD);
 }
 
 template <bool Settled>

@@ -43,6 +43,8 @@ public:
     // For tests and benchmarks (call after prepare); an unsupported set falls back to the baseline.
     void setInstructionSet(InstructionSet set);
     InstructionSet getInstructionSet() const { return instructionSet; }
+    // For tests and benchmarks: false runs every chunk sample by sample (the same bits, slower).
+    void setChunkSplitting(bool allowed) { splitChunks = allowed; }
 
     // Unit 0 holds channels A and B, unit 1 channels C and D.
     Unit& getUnit(int index) { return units[index & 1]; }
@@ -69,6 +71,7 @@ private:
     void runSamplesBaseline(float* left, float* right, int numSamples, const QuadParams& params);
     void runSamplesWide(float* left, float* right, int numSamples, const QuadParams& params);
     bool smoothersSettled() const;
+    void runSplitChunk(float* left, float* right, int n, bool inMix1, bool inMix2);
     template <bool Settled>
     void runSample(float& left, float& right, const ClockPlan& firstClock, const ClockPlan& secondClock,
                    int j, bool inMix1, bool inMix2);
@@ -78,6 +81,15 @@ private:
     ClockPlan firstClock;
     ClockPlan secondClock;
     double linkedPhase[kClockChunk] = {};
+    // A split chunk's unit outputs, then the unit inputs they lead to (see runSplitChunk()).
+    float chunkA[kClockChunk] = {};
+    float chunkB[kClockChunk] = {};
+    float chunkC[kClockChunk] = {};
+    float chunkD[kClockChunk] = {};
+    float chunkInA[kClockChunk] = {};
+    float chunkInB[kClockChunk] = {};
+    float chunkInC[kClockChunk] = {};
+    float chunkInD[kClockChunk] = {};
     double sampleRate = 48000.0;
     Smoother par;
     Smoother series;
@@ -94,6 +106,7 @@ private:
     float release = 0.0f;
     bool snapPending = true;
     InstructionSet instructionSet = InstructionSet::kBaseline;
+    bool splitChunks = true;
 };
 
 } // namespace vrxt590

@@ -118,6 +118,20 @@ public:
     // Host-rate output at fraction `a` (0 <= a < 1) of an internal period after the newest output.
     float convertOut(const RateTables& tables, double a) const;
 
+    // A run of inputs or outputs at once. The conversions between them then name their place in
+    // the run by the count of samples pushed up to it (counts as from the getters), and give the
+    // bits that converting right after that push would.
+    void pushInputs(const float* x, int n);
+    void pushOutputs(const float* y, int n);
+    uint32_t getInputCount() const { return inputCount; }
+    uint32_t getOutputCount() const { return outputCount; }
+    static void convertInPairAt(const RateTables& tables, const ConverterPhase& p, uint32_t count,
+                                const ChannelConverter& first, const ChannelConverter& second, float& out1,
+                                float& out2);
+    static void convertOutPairAt(const RateTables& tables, const ConverterPhase& p, uint32_t count,
+                                 const ChannelConverter& first, const ChannelConverter& second, float& out1,
+                                 float& out2);
+
     // Both channels of a unit at once (they share the clock, so the phase and its blend); the
     // results equal those of the single-channel calls.
     static void convertInPair(const RateTables& tables, double t, const ChannelConverter& first,
@@ -134,15 +148,16 @@ public:
 
 private:
     // The oldest sample of a filter window; the whole window follows it contiguously.
-    const float* inputWindow(uint32_t whole, int taps) const
+    const float* inputWindow(uint32_t whole, int taps, uint32_t count) const
     {
-        return inputHistory +
-               ((inputCount - whole - static_cast<uint32_t>(taps)) & (kInputHistoryLength - 1));
+        return inputHistory + ((count - whole - static_cast<uint32_t>(taps)) & (kInputHistoryLength - 1));
     }
-    const float* outputWindow() const
+    const float* inputWindow(uint32_t whole, int taps) const { return inputWindow(whole, taps, inputCount); }
+    const float* outputWindow(uint32_t count) const
     {
-        return outputHistory + ((outputCount - (kOutputTaps - 1)) & (kOutputHistoryLength - 1));
+        return outputHistory + ((count - (kOutputTaps - 1)) & (kOutputHistoryLength - 1));
     }
+    const float* outputWindow() const { return outputWindow(outputCount); }
 
     // Each history is kept twice in a row, so every filter window is one contiguous run.
     alignas(32) float inputHistory[2 * kInputHistoryLength] = {};

@@ -214,6 +214,57 @@ inline ConverterPhase ConverterPhase::output(double a)
     return {r, q - static_cast<float>(r), 0};
 }
 
+namespace converterdetail
+{
+// `values` as the samples after the `count`th of a history kept twice in a row.
+inline void writeTwice(float* history, uint32_t length, uint32_t count, const float* values, int n)
+{
+    const uint32_t start = (count + 1) & (length - 1);
+    const int first = std::min(n, static_cast<int>(length - start));
+    std::copy(values, values + first, history + start);
+    std::copy(values, values + first, history + start + length);
+    std::copy(values + first, values + n, history);
+    std::copy(values + first, values + n, history + length);
+}
+} // namespace converterdetail
+
+inline void ChannelConverter::pushInputs(const float* x, int n)
+{
+    converterdetail::writeTwice(inputHistory, kInputHistoryLength, inputCount, x, n);
+    inputCount += static_cast<uint32_t>(n);
+}
+
+inline void ChannelConverter::pushOutputs(const float* y, int n)
+{
+    if (n <= 0)
+        return;
+    converterdetail::writeTwice(outputHistory, kOutputHistoryLength, outputCount, y, n);
+    outputCount += static_cast<uint32_t>(n);
+    newestOutput = y[n - 1];
+}
+
+inline void ChannelConverter::convertInPairAt(const RateTables& tables, const ConverterPhase& p,
+                                              uint32_t count, const ChannelConverter& first,
+                                              const ChannelConverter& second, float& out1, float& out2)
+{
+    const int taps = tables.getInputTaps();
+    const float* row = tables.inputBlend(p.row);
+    converterdetail::blendDotPair(tables.usesWideVectors(), row, row + taps, p.fraction,
+                                  first.inputWindow(p.whole, taps, count),
+                                  second.inputWindow(p.whole, taps, count), taps, out1, out2);
+}
+
+inline void ChannelConverter::convertOutPairAt(const RateTables& tables, const ConverterPhase& p,
+                                               uint32_t count, const ChannelConverter& first,
+                                               const ChannelConverter& second, float& out1, float& out2)
+{
+    // The run was written before, so the newest sample is read back like the rest.
+    const float* row = tables.outputBlend(p.row);
+    converterdetail::blendDotPair(tables.usesWideVectors(), row, row + kOutputTaps, p.fraction,
+                                  first.outputWindow(count), second.outputWindow(count), kOutputTaps, out1,
+                                  out2);
+}
+
 inline float ChannelConverter::convertIn(const RateTables& tables, double t) const
 {
     const int taps = tables.getInputTaps();

@@ -14,6 +14,10 @@ namespace vrxt590
 
 // Host samples whose clock is worked out ahead of the signal (see ClockPlan).
 constexpr int kClockChunk = 64;
+// Internal samples a chunk may hold and still be run in two passes (see Unit::readChunk()): all of
+// them and the output converter's window fit its history together (64 host samples down to about
+// 13.5 kHz with the VCO pushing the clock 10 % up).
+constexpr int kMaxChunkTicks = kOutputHistoryLength - kOutputTaps;
 
 // The clock of a run of host samples. The VCO, its sine and the clock ratio depend on no signal,
 // so they are computed ahead in a tight loop of their own: the sample loop then finds the clock
@@ -25,6 +29,7 @@ struct ClockPlan
     int ticks[kClockChunk];                // internal samples due in the host sample
     ConverterPhase firstTick[kClockChunk]; // input conversion phase of the first of them
     ConverterPhase output[kClockChunk];    // output conversion phase after them
+    int totalTicks = 0;                    // internal samples due in the whole run
     double phase[kClockChunk];             // VCO phase in cycles after the step
     // Working space: the depth and the VCO's sine at each sample.
     float depth[kClockChunk];
@@ -72,6 +77,15 @@ public:
     template <bool Settled = false>
     void stepPlanned(float in1, float in2, float& out1, float& out2, const ClockPlan& plan, int i);
     bool smoothersSettled() const;
+
+    // A chunk of settled samples in two passes, each a tight loop of its own: first every output
+    // (the memory is read and the output converter run), then every input (input converter, then
+    // quantise and write all the new internal samples at once). The bits are those of
+    // stepPlanned<true>(). Allowed when nothing the first pass reads can be written in the
+    // chunk's `ticks` internal samples and no input can change what is read (canSplitChunk()).
+    bool canSplitChunk(int ticks) const;
+    void readChunk(int n, const ClockPlan& plan, float* out1, float* out2);
+    void writeChunk(int n, const ClockPlan& plan, const float* in1, const float* in2);
 
     // For the engine.
     float getOutputGain() const { return outputGain; }
@@ -149,6 +163,7 @@ private:
 
     void produceInternalSample(const ConverterPhase& input);
     float recordPath(Channel& c, float v);
+    float readAndAdvance(Channel& c);
     float pitchRead(Channel& c);
 
     double sampleRate = 48000.0;
@@ -167,6 +182,13 @@ private:
     bool wideSine = false;
     bool invertFirst = false;
     bool outMix = false;
+
+    // Two-pass chunks: each channel's output after every host sample and where the chunk's
+    // writes start (readChunk()), and its new internal samples before quantising (writeChunk()).
+    float chunkOutput[2][kClockChunk] = {};
+    float outputBeforeChunk[2] = {};
+    int chunkWriteStart[2] = {};
+    alignas(16) float pendingInternal[2][kMaxChunkTicks] = {};
 };
 
 } // namespace vrxt590

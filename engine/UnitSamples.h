@@ -67,6 +67,7 @@ inline void Unit::planClock(int n, const double* vcoPhases, ClockPlan& plan)
 
     double accumulator = clockAccumulator;
     double ratio = clockRatio;
+    int totalTicks = 0;
     for (int i = 0; i < n; ++i)
     {
         // Without depth the formula gives exactly the crystal's ratio (1 + 0 is 1): skip its
@@ -85,10 +86,12 @@ inline void Unit::planClock(int n, const double* vcoPhases, ClockPlan& plan)
                 plan.firstTick[i] = ConverterPhase::input(accumulator / ratio);
         }
         plan.ticks[i] = ticks;
+        totalTicks += ticks;
         plan.output[i] = ConverterPhase::output(accumulator);
     }
     clockAccumulator = accumulator;
     clockRatio = ratio;
+    plan.totalTicks = totalTicks;
 }
 
 inline bool Unit::smoothersSettled() const
@@ -165,9 +168,15 @@ inline void Unit::produceInternalSample(const ConverterPhase& input)
 
 inline float Unit::recordPath(Channel& c, float v)
 {
-    float* memory = c.memory.data();
-    memory[c.writeIndex] = quantise(v);
+    c.memory[static_cast<size_t>(c.writeIndex)] = quantise(v);
+    return readAndAdvance(c);
+}
 
+// The read half of recordPath(): delay moves, the delayed or pitched read, and the write head
+// moving on.
+inline float Unit::readAndAdvance(Channel& c)
+{
+    const float* memory = c.memory.data();
     if (c.targetDelay != c.currentDelay)
     {
         // A one-sample move is inaudible as a jump; anything larger crossfades.
@@ -231,6 +240,133 @@ inline float Unit::pitchRead(Channel& c)
             c.splicing = false;
     }
     return y;
+}
+
+inline bool Unit::canSplitChunk(int ticks) const
+{
+    if (ticks > kMaxChunkTicks)
+        return false;
+    // The reads that come nearest the write head are the plain delay's (and its crossfade's) and
+    // the interpolated cell after them; the pitch heads stay hundreds of samples further back.
+    const int nearest = ticks + 2;
+    for (const Channel& c : channels)
+    {
+        if (c.lock.mode == kLockRecord)
+        {
+            if (c.currentDelay < nearest || c.targetDelay < nearest ||
+                (c.fadeCount < kDelayFadeLength && c.fadeFromDelay < nearest))
+                return false;
+        }
+        else if (c.lock.mode != kLockLooping) // stopped or one-shot: the input can start a loop
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+inline void Unit::readChunk(int n, const ClockPlan& plan, float* out1, float* out2)
+{
+    outputGain = outputLevel.value;
+    // Every internal sample of the chunk, one channel at a time, so that each read head's state
+    // stays in registers; then the output converter over them, host sample by host sample.
+    const int ticks = plan.totalTicks;
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        Channel& c = channels[ch];
+        outputBeforeChunk[ch] = c.lastOutput;
+        chunkWriteStart[ch] = c.writeIndex;
+        float* y = pendingInternal[ch];
+        if (c.lock.mode == kLockRecord)
+            for (int k = 0; k < ticks; ++k)
+                y[k] = readAndAdvance(c);
+        else
+            for (int k = 0; k < ticks; ++k)
+                y[k] = c.lock.output(c.memory.data(), c.pitch);
+        if (ticks > 0)
+            c.lastInternal = y[ticks - 1];
+    }
+    uint32_t count = channels[0].converter.getOutputCount(); // the channels push in step
+    channels[0].converter.pushOutputs(pendingInternal[0], ticks);
+    channels[1].converter.pushOutputs(pendingInternal[1], ticks);
+    for (int i = 0; i < n; ++i)
+    {
+        count += static_cast<uint32_t>(plan.ticks[i]);
+        ChannelConverter::convertOutPairAt(tables, plan.output[i], count, channels[0].converter,
+                                           channels[1].converter, channels[0].lastOutput,
+                                           channels[1].lastOutput);
+        chunkOutput[0][i] = channels[0].lastOutput;
+        chunkOutput[1][i] = channels[1].lastOutput;
+        out1[i] = invertFirst ? -channels[0].lastOutput : channels[0].lastOutput;
+        out2[i] = channels[1].lastOutput;
+    }
+}
+
+inline void Unit::writeChunk(int n, const ClockPlan& plan, const float* in1, const float* in2)
+{
+    // The converter's inputs first: each host sample's input plus the feedback of the output
+    // before it, in a loop of their own.
+    const float* inputs[2] = {in1, in2};
+    float* x[2] = {chunkOutput[0], chunkOutput[1]}; // each output is read once, then replaced
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        Channel& c = channels[ch];
+        const float gain = c.inputGain.value;
+        const float feedback = c.feedback.value;
+        float previous = outputBeforeChunk[ch];
+        float highest = c.runningPeak;
+        for (int i = 0; i < n; ++i)
+        {
+            const float output = x[ch][i];
+            const float value = gain * inputs[ch][i] + feedback * previous;
+            previous = output;
+            x[ch][i] = value;
+            const float level = std::fabs(value);
+            highest = level > highest ? level : highest; // a NaN never sticks in the peak
+        }
+        c.runningPeak = highest;
+    }
+
+    uint32_t pushed = channels[0].converter.getInputCount(); // the channels push in step
+    channels[0].converter.pushInputs(x[0], n);
+    channels[1].converter.pushInputs(x[1], n);
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        ++pushed;
+        const int ticks = plan.ticks[i];
+        if (ticks > 0)
+        {
+            ChannelConverter::convertInPairAt(tables, plan.firstTick[i], pushed, channels[0].converter,
+                                              channels[1].converter, pendingInternal[0][count],
+                                              pendingInternal[1][count]);
+            ++count;
+            double accumulator = plan.accumulator[i] - 1.0;
+            for (int k = 1; k < ticks; ++k)
+            {
+                accumulator -= 1.0;
+                ChannelConverter::convertInPairAt(tables, ConverterPhase::input(accumulator / plan.ratio[i]),
+                                                  pushed, channels[0].converter, channels[1].converter,
+                                                  pendingInternal[0][count], pendingInternal[1][count]);
+                ++count;
+            }
+        }
+    }
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        Channel& c = channels[ch];
+        // Recording or looping (see canSplitChunk()): the input only keeps the trigger armed.
+        c.lock.armed = true;
+        if (c.lock.mode != kLockRecord)
+            continue;
+        // The write head has already moved past these cells in readChunk().
+        float* memory = c.memory.data();
+        const int start = chunkWriteStart[ch];
+        const int first = std::min(count, kMemoryLength - start);
+        quantiseRun(pendingInternal[ch], memory + start, first);
+        quantiseRun(pendingInternal[ch] + first, memory, count - first);
+    }
 }
 
 } // namespace vrxt590

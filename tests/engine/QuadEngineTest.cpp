@@ -381,3 +381,73 @@ TEST(QuadEngine, NanInputNeverReachesOutputOrMemory)
         EXPECT_GT(maxAbs(out.left, n - 2000), 0.01f) << routing; // still echoing
     }
 }
+
+// Settled chunks run in two passes (all outputs, then all inputs) only while every read stays
+// behind the chunk's own writes; near that limit, and across it, the two passes must give the
+// sample loop's bits. Delays are given in internal samples after the converters' latency, swept
+// across the limit (about 60 samples a chunk here, more while the VCO pushes the clock up), and
+// moved halfway so the delay crossfade runs too.
+TEST(QuadEngine, SplitChunksGiveTheSampleLoopBits)
+{
+    struct Case
+    {
+        double rate;
+        int delaySamples; // channel A; B, C and D follow one sample apart
+        int moveBy;       // the delays' change halfway
+        bool lockD;       // channel D locked (stopped): no chunk may then be split
+    };
+    const Case cases[] = {
+        {48000.0, 40, 30, false},  {48000.0, 55, 10, false}, {48000.0, 58, 1, false},
+        {48000.0, 60, -3, false},  {48000.0, 62, 0, false},  {48000.0, 66, -8, false},
+        {48000.0, 90, -40, false}, {48000.0, 200, 0, true},  {96000.0, 28, 6, false},
+        {96000.0, 32, -2, false},  {44100.0, 64, 5, false},  {22050.0, 130, 4, false},
+    };
+    for (const Case& k : cases)
+    {
+        QuadParams p;
+        p.routing = kRoutingPing;
+        const int latency = preparedUnit(k.rate)->getLatency();
+        auto delayMs = [&](int samples) { return (samples + latency) / kSamplesPerMs; };
+        for (int c = 0; c < 4; ++c)
+        {
+            p.unit[c / 2].delay[c % 2] = delayMs(k.delaySamples + c);
+            p.unit[c / 2].regen[c % 2] = 3.0f;
+        }
+        p.unit[0].pitch[1] = 1.5;
+        p.unit[1].pitch[0] = 0.75;
+        p.unit[1].lock[1] = k.lockD;
+        for (auto& u : p.unit)
+        {
+            u.vco = true;
+            u.depth = 10.0f;
+            u.speed = 6.0f;
+        }
+        QuadParams moved = p;
+        for (int c = 0; c < 4; ++c)
+            moved.unit[c / 2].delay[c % 2] = delayMs(k.delaySamples + k.moveBy + c);
+
+        const size_t n = static_cast<size_t>(k.rate * 0.6);
+        const Stereo in{noise(n, 41), noise(n, 42)};
+        Stereo out[2];
+        for (int split = 0; split < 2; ++split)
+        {
+            auto engine = preparedEngine(k.rate);
+            engine->setChunkSplitting(split == 1);
+            const size_t half = n / 2;
+            Stereo first{{in.left.begin(), in.left.begin() + half},
+                         {in.right.begin(), in.right.begin() + half}};
+            Stereo second{{in.left.begin() + half, in.left.end()}, {in.right.begin() + half, in.right.end()}};
+            first = runEngine(*engine, p, first);
+            second = runEngine(*engine, moved, second);
+            out[split].left = first.left;
+            out[split].left.insert(out[split].left.end(), second.left.begin(), second.left.end());
+            out[split].right = first.right;
+            out[split].right.insert(out[split].right.end(), second.right.begin(), second.right.end());
+        }
+        const std::string what =
+            std::to_string(static_cast<int>(k.rate)) + " Hz, " + std::to_string(k.delaySamples) + " samples";
+        EXPECT_GT(maxAbs(out[0].left), 0.05f) << what;
+        EXPECT_EQ(out[1].left, out[0].left) << what;
+        EXPECT_EQ(out[1].right, out[0].right) << what;
+    }
+}
