@@ -202,93 +202,27 @@ inline bool QuadEngine::smoothersSettled() const
            units[1].smoothersSettled();
 }
 
-// runSample<true>() for a whole chunk, reordered: the units' outputs depend only on what their
-// memories held before the chunk (canSplitChunk()), so both units give all their outputs first,
-// then the routing works out every input, then both units take them.
-inline void QuadEngine::runSplitChunk(float* left, float* right, int n, bool inMix1, bool inMix2)
+inline QuadEngine::Weights QuadEngine::settledWeights() const
 {
-    Unit& first = units[0];
-    Unit& second = units[1];
-    first.readChunk(n, firstClock, chunkA, chunkB);
-    second.readChunk(n, secondClock, chunkC, chunkD);
-
-    const float wPar = par.value;
-    const float wSeries = series.value;
-    const float wCross = cross.value;
-    const float wPing = ping.value;
-    const float feedback = pingFeedback.value;
-    const float power = powerMix.value;
-    const float quad = quadMix.value;
-    const float g1 = first.getOutputGain();
-    const float g2 = second.getOutputGain();
-    const float dry = 1.0f - power;
-    for (int j = 0; j < n; ++j)
-    {
-        float k = feedback * previousD;
-        const float level = std::fabs(k);
-        if (level > envelope)
-            envelope = envelope * attack + level * (1.0f - attack);
-        else
-            envelope = envelope * release;
-        if (envelope > kLimiterCeiling)
-            k *= kLimiterCeiling / envelope;
-
-        const float l = left[j];
-        const float r = right[j];
-        const float sel1 = inMix1 ? l : r;
-        chunkInA[j] = (k + (l + r) * 0.5f) * wPing + l * (1.0f - wPing);
-        chunkInB[j] = sel1 * (1.0f - wPing) + previousA * wPing;
-        float a = chunkA[j];
-        float b = chunkB[j];
-        previousA = a;
-
-        const float sel2 = inMix2 ? l : r;
-        chunkInC[j] = (l * wPar + a * wSeries + b * wCross + b * wPing) * quad;
-        chunkInD[j] = (sel2 * wPar + b * wSeries + a * wCross + previousC * wPing) * quad;
-        float c = chunkC[j];
-        float d = chunkD[j];
-        previousC = c;
-        previousD = d;
-
-        if (first.isOutMix())
-            a = b = (a + b) * 0.5f * g1;
-        else
-            a *= g1, b *= g1;
-        if (second.isOutMix())
-            c = d = (c + d) * 0.5f * g2;
-        else
-            c *= g2, d *= g2;
-
-        float outL = (a + c * quad) * power;
-        float outR = (b + d * quad) * power;
-        if (dry != 0.0f)
-        {
-            outL += l * dry;
-            outR += r * dry;
-        }
-        left[j] = outL;
-        right[j] = outR;
-    }
-
-    first.writeChunk(n, firstClock, chunkInA, chunkInB);
-    second.writeChunk(n, secondClock, chunkInC, chunkInD);
+    return {par.value,          series.value,   cross.value,  ping.value,
+            pingFeedback.value, powerMix.value, quadMix.value};
 }
 
-template <bool Settled>
-inline void QuadEngine::runSample(float& left, float& right, const ClockPlan& firstClock,
-                                  const ClockPlan& secondClock, int j, bool inMix1, bool inMix2)
+inline QuadEngine::Weights QuadEngine::nextWeights()
 {
-    Unit& first = units[0];
-    Unit& second = units[1];
-    const float wPar = Settled ? par.value : par.next();
-    const float wSeries = Settled ? series.value : series.next();
-    const float wCross = Settled ? cross.value : cross.next();
-    const float wPing = Settled ? ping.value : ping.next();
-    const float feedback = Settled ? pingFeedback.value : pingFeedback.next();
-    const float power = Settled ? powerMix.value : powerMix.next();
-    const float quad = Settled ? quadMix.value : quadMix.next();
+    const float wPar = par.next();
+    const float wSeries = series.next();
+    const float wCross = cross.next();
+    const float wPing = ping.next();
+    const float feedback = pingFeedback.next();
+    const float power = powerMix.next();
+    const float quad = quadMix.next();
+    return {wPar, wSeries, wCross, wPing, feedback, power, quad};
+}
 
-    // Global ping feedback, held near the ceiling by a fast-attack level follower.
+// Global ping feedback, held near the ceiling by a fast-attack level follower.
+inline float QuadEngine::limitedPingFeedback(float feedback)
+{
     float k = feedback * previousD;
     const float level = std::fabs(k);
     if (level > envelope)
@@ -297,39 +231,43 @@ inline void QuadEngine::runSample(float& left, float& right, const ClockPlan& fi
         envelope = envelope * release;
     if (envelope > kLimiterCeiling)
         k *= kLimiterCeiling / envelope;
+    return k;
+}
 
-    const float l = left;
-    const float r = right;
-    const float sel1 = inMix1 ? l : r;
-    const float inA = (k + (l + r) * 0.5f) * wPing + l * (1.0f - wPing);
-    const float inB = sel1 * (1.0f - wPing) + previousA * wPing;
-    float a = 0.0f, b = 0.0f;
-    first.stepPlanned<Settled>(inA, inB, a, b, firstClock, j);
-    previousA = a;
+inline void QuadEngine::firstInputs(const Weights& w, float l, float r, bool inMix, float& inA, float& inB)
+{
+    const float k = limitedPingFeedback(w.feedback);
+    const float sel = inMix ? l : r;
+    inA = (k + (l + r) * 0.5f) * w.ping + l * (1.0f - w.ping);
+    inB = sel * (1.0f - w.ping) + previousA * w.ping;
+}
 
-    const float sel2 = inMix2 ? l : r;
-    const float inC = (l * wPar + a * wSeries + b * wCross + b * wPing) * quad;
-    const float inD = (sel2 * wPar + b * wSeries + a * wCross + previousC * wPing) * quad;
-    float c = 0.0f, d = 0.0f;
-    second.stepPlanned<Settled>(inC, inD, c, d, secondClock, j);
-    previousC = c;
-    previousD = d;
+inline void QuadEngine::secondInputs(const Weights& w, float l, float r, float a, float b, bool inMix,
+                                     float& inC, float& inD) const
+{
+    const float sel = inMix ? l : r;
+    inC = (l * w.par + a * w.series + b * w.cross + b * w.ping) * w.quad;
+    inD = (sel * w.par + b * w.series + a * w.cross + previousC * w.ping) * w.quad;
+}
 
-    const float g1 = first.getOutputGain();
-    const float g2 = second.getOutputGain();
-    if (first.isOutMix())
+inline void QuadEngine::mixOutputs(const Weights& w, float g1, float g2, float a, float b, float c, float d,
+                                   float& left, float& right) const
+{
+    if (units[0].isOutMix())
         a = b = (a + b) * 0.5f * g1;
     else
         a *= g1, b *= g1;
-    if (second.isOutMix())
+    if (units[1].isOutMix())
         c = d = (c + d) * 0.5f * g2;
     else
         c *= g2, d *= g2;
 
-    float outL = (a + c * quad) * power;
-    float outR = (b + d * quad) * power;
+    const float l = left;
+    const float r = right;
+    float outL = (a + c * w.quad) * w.power;
+    float outR = (b + d * w.quad) * w.power;
     // The dry path is skipped at full power so a non-finite input cannot leak into the output.
-    const float dry = 1.0f - power;
+    const float dry = 1.0f - w.power;
     if (dry != 0.0f)
     {
         outL += l * dry;
@@ -337,6 +275,49 @@ inline void QuadEngine::runSample(float& left, float& right, const ClockPlan& fi
     }
     left = outL;
     right = outR;
+}
+
+// runSample<true>() for a whole chunk, reordered: the units' outputs depend only on what their
+// memories held before the chunk (canSplitChunk()), so both units give all their outputs first,
+// then the routing works out every input, then both units take them.
+inline void QuadEngine::runSplitChunk(float* left, float* right, int n, bool inMix1, bool inMix2)
+{
+    units[0].readChunk(n, firstClock, chunkA, chunkB);
+    units[1].readChunk(n, secondClock, chunkC, chunkD);
+    const Weights w = settledWeights();
+    const float g1 = units[0].getOutputGain();
+    const float g2 = units[1].getOutputGain();
+    for (int j = 0; j < n; ++j)
+    {
+        firstInputs(w, left[j], right[j], inMix1, chunkInA[j], chunkInB[j]);
+        previousA = chunkA[j];
+        secondInputs(w, left[j], right[j], chunkA[j], chunkB[j], inMix2, chunkInC[j], chunkInD[j]);
+        previousC = chunkC[j];
+        previousD = chunkD[j];
+        mixOutputs(w, g1, g2, chunkA[j], chunkB[j], chunkC[j], chunkD[j], left[j], right[j]);
+    }
+    units[0].writeChunk(n, firstClock, chunkInA, chunkInB);
+    units[1].writeChunk(n, secondClock, chunkInC, chunkInD);
+}
+
+template <bool Settled>
+inline void QuadEngine::runSample(float& left, float& right, const ClockPlan& firstClock,
+                                  const ClockPlan& secondClock, int j, bool inMix1, bool inMix2)
+{
+    const Weights w = Settled ? settledWeights() : nextWeights();
+    float inA, inB;
+    firstInputs(w, left, right, inMix1, inA, inB);
+    float a = 0.0f, b = 0.0f;
+    units[0].stepPlanned<Settled>(inA, inB, a, b, firstClock, j);
+    previousA = a;
+
+    float inC, inD;
+    secondInputs(w, left, right, a, b, inMix2, inC, inD);
+    float c = 0.0f, d = 0.0f;
+    units[1].stepPlanned<Settled>(inC, inD, c, d, secondClock, j);
+    previousC = c;
+    previousD = d;
+    mixOutputs(w, units[0].getOutputGain(), units[1].getOutputGain(), a, b, c, d, left, right);
 }
 
 float QuadEngine::getRoutingWeight(int routing) const

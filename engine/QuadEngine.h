@@ -71,6 +71,21 @@ private:
     void runSamplesBaseline(float* left, float* right, int numSamples, const QuadParams& params);
     void runSamplesWide(float* left, float* right, int numSamples, const QuadParams& params);
     bool smoothersSettled() const;
+    // The routing's weights for one sample.
+    struct Weights
+    {
+        float par, series, cross, ping, feedback, power, quad;
+    };
+    Weights settledWeights() const;
+    Weights nextWeights();
+    float limitedPingFeedback(float feedback);
+    void firstInputs(const Weights& w, float l, float r, bool inMix, float& inA, float& inB);
+    void secondInputs(const Weights& w, float l, float r, float a, float b, bool inMix, float& inC,
+                      float& inD) const;
+    // The units' outputs after their output gains `g1` and `g2`, out-mixes, the quad mix and power;
+    // `left` and `right` come in as the sample's input.
+    void mixOutputs(const Weights& w, float g1, float g2, float a, float b, float c, float d, float& left,
+                    float& right) const;
     void runSplitChunk(float* left, float* right, int n, bool inMix1, bool inMix2);
     template <bool Settled>
     void runSample(float& left, float& right, const ClockPlan& firstClock, const ClockPlan& secondClock,
