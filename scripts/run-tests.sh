@@ -180,15 +180,18 @@ stage "ASan/UBSan tests"
     -L '^(unit|host|editor|tool)$')
 
 # ThreadSanitizer runs the concurrency tests: the processor's in-process one (the only plug-in
-# test built there), and the host-level one, where the test host loads the sanitized bundle.
+# test built there), the host-level one, where the test host loads the sanitized bundle, and the
+# program list's first use from many threads (a race there is once per process, so only the
+# sanitizer sees it every time).
 tsan="$root/build-tsan"
 stage "TSan build"
 CC=clang CXX=clang++ cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVRX_TSAN=ON -DVRX_BUILD_BENCH=OFF
-cmake --build "$tsan" --target plugin_tests host_tests
+cmake --build "$tsan" --target plugin_tests host_tests program_tests
 
 stage "TSan tests"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 "$tsan/tests/plugin_tests"
 "$tsan/tests/host_tests" --gtest_filter='EditorInHost.AudioRunsWhileTheHostChangesEverything'
+"$tsan/tests/program_tests" --gtest_filter='FactoryProgramList.TheListIsBuiltOnceWhenFirstAskedForFromManyThreads'
 summary

@@ -9,6 +9,12 @@ rm -rf "$work"
 mkdir -p "$work/home"
 export HOME="$work/home" LV2_PATH="$folder" VST3_PATH="$folder"
 if [ "$kind" = LV2 ]; then id="https://tarnwhistle.example/plugins/vrx-t590"; else id="VRX T590"; fi
+# The headless tool finds VST3 plug-ins only in Ardour's scan cache, which its GUI fills with this
+# scanner; run it into the same home.
+if [ "$kind" = VST3 ]; then
+    scanner="${ARDOUR_VST3_SCANNER:-/usr/lib/ardour7/ardour-vst3-scanner}"
+    LD_LIBRARY_PATH="$(dirname "$scanner")" "$scanner" -f -q "$folder"/*.vst3
+fi
 cat >"$work/idle.lua" <<LUA
 AudioEngine:set_backend("None (Dummy)", "", "")
 local session = create_session("$work/session", "idle", 48000)

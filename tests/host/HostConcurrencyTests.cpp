@@ -3,6 +3,13 @@
 // programs, sets parameters and opens and closes the editor. Under ThreadSanitizer
 // (scripts/run-tests.sh) this is the race check of the plug-in and its patched wrapper; in the
 // other builds it checks that the output stays finite and the plug-in keeps answering.
+//
+// The race detector reports only accesses that nothing orders, and the host's parameter caches
+// (read-modify-written by both threads) and the framework's listener locks order the two threads
+// many times a block. A race then shows only when a change and a block meet between two such
+// points, so every change starts while a block is in flight, and there are many of them: a plain
+// variable written by the state load and read by the block was reported in 4 runs of 4 this way,
+// and in 2 of 3 with one change a round.
 #include "ComponentState.h"
 #include "common/ScreenGrab.h"
 
@@ -14,7 +21,7 @@ namespace cs = componentState;
 
 TEST_F(EditorInHost, AudioRunsWhileTheHostChangesEverything)
 {
-    constexpr int kRounds = 40;
+    constexpr int kRounds = 40, kChangesPerRound = 12;
     auto p = load();
     p->prepareToPlay(kSampleRate, kBlockSize);
     auto params = pluginParameters(*p);
@@ -29,6 +36,13 @@ TEST_F(EditorInHost, AudioRunsWhileTheHostChangesEverything)
 
     std::atomic<bool> stop{false}, finite{true};
     std::atomic<int> blocks{0};
+    // Relaxed on purpose: the race detector must see no synchronisation of the test's own here.
+    std::atomic<bool> inBlock{false};
+    auto whileABlockRuns = [&]
+    {
+        for (int spins = 0; !inBlock.load(std::memory_order_relaxed) && spins < 1000000; ++spins)
+            std::this_thread::yield();
+    };
     std::thread audio(
         [&]
         {
@@ -44,7 +58,9 @@ TEST_F(EditorInHost, AudioRunsWhileTheHostChangesEverything)
                 for (int ch = 0; ch < 2; ++ch)
                     for (int s = 0; s < kBlockSize; ++s)
                         buffer.setSample(ch, s, 0.5f * unit(rng) - 0.25f);
+                inBlock.store(true, std::memory_order_relaxed);
                 p->processBlock(buffer, midi);
+                inBlock.store(false, std::memory_order_relaxed);
                 for (int ch = 0; ch < 2; ++ch)
                     for (int s = 0; s < kBlockSize; ++s)
                         if (!std::isfinite(buffer.getSample(ch, s)))
@@ -58,11 +74,19 @@ TEST_F(EditorInHost, AudioRunsWhileTheHostChangesEverything)
     std::unique_ptr<vrxtest::EditorWindow> window;
     for (int round = 0; round < kRounds; ++round)
     {
-        cs::set(*p, states[rng() % states.size()]);
-        p->setCurrentProgram((int) (rng() % 201));
-        for (int i = 0; i < 6; ++i)
-            params[(int) (rng() % (unsigned) params.size())]->setValueNotifyingHost((float) (rng() % 1000) /
-                                                                                    999.0f);
+        for (int change = 0; change < kChangesPerRound; ++change)
+        {
+            whileABlockRuns();
+            cs::set(*p, states[rng() % states.size()]);
+            whileABlockRuns();
+            p->setCurrentProgram((int) (rng() % 201));
+            for (int i = 0; i < 3; ++i)
+            {
+                whileABlockRuns();
+                params[(int) (rng() % (unsigned) params.size())]->setValueNotifyingHost(
+                    (float) (rng() % 1000) / 999.0f);
+            }
+        }
         if (round % 8 == 0)
         {
             editor.reset(p->createEditorIfNeeded());

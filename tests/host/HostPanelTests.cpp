@@ -130,6 +130,9 @@ TEST_F(EditorInHost, PanelShowsWhatTheHostSets)
     ASSERT_TRUE(second.isValid());
     EXPECT_TRUE(showsInputAt(second, true));
 
+    // Left alone, the window stops painting and lets its back buffer go (3 s after the last
+    // paint); the next change must still reach the screen.
+    pumpMessages(3500);
     setByText(*p, "Power", "Off");
     auto showsDark = [&](const juce::Image& shot)
     { return litSegmentPixels(shot, panel.area(1192, 126, 288, 96)) == 0; };
