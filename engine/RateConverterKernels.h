@@ -278,11 +278,7 @@ inline void ChannelConverter::convertInPair(const RateTables& tables, const Conv
                                             const ChannelConverter& first, const ChannelConverter& second,
                                             float& out1, float& out2)
 {
-    const int taps = tables.getInputTaps();
-    const float* row = tables.inputBlend(p.row);
-    converterdetail::blendDotPair(tables.usesWideVectors(), row, row + taps, p.fraction,
-                                  first.inputWindow(p.whole, taps), second.inputWindow(p.whole, taps), taps,
-                                  out1, out2);
+    convertInPairAt(tables, p, first.inputCount, first, second, out1, out2);
 }
 
 inline void ChannelConverter::convertInPair(const RateTables& tables, double t, const ChannelConverter& first,
