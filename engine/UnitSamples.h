@@ -20,6 +20,23 @@ inline int wrapIndex(int index)
 {
     return index < 0 ? index + kMemoryLength : index;
 }
+
+// Calls `f` with the input conversion phase of each internal sample due in host sample `i`. More
+// than one only at host rates below 44 kHz (the VCO can push the clock 10 % up).
+template <typename F>
+inline void forEachTick(const ClockPlan& plan, int i, F&& f)
+{
+    const int ticks = plan.ticks[i];
+    if (ticks <= 0)
+        return;
+    f(plan.firstTick[i]);
+    double accumulator = plan.accumulator[i] - 1.0;
+    for (int k = 1; k < ticks; ++k)
+    {
+        accumulator -= 1.0;
+        f(ConverterPhase::input(accumulator / plan.ratio[i]));
+    }
+}
 } // namespace unitdetail
 
 inline void Unit::step(float in1, float in2, float& out1, float& out2, double vcoPhaseIn)
@@ -133,18 +150,7 @@ inline void Unit::stepPlanned(float in1, float in2, float& out1, float& out2, co
     channels[0].converter.pushInput(x[0]);
     channels[1].converter.pushInput(x[1]);
 
-    const int ticks = plan.ticks[i];
-    if (ticks > 0)
-    {
-        produceInternalSample(plan.firstTick[i]);
-        // More than one only at host rates below 44 kHz (the VCO can push the clock 10 % up).
-        double accumulator = plan.accumulator[i] - 1.0;
-        for (int k = 1; k < ticks; ++k)
-        {
-            accumulator -= 1.0;
-            produceInternalSample(ConverterPhase::input(accumulator / plan.ratio[i]));
-        }
-    }
+    unitdetail::forEachTick(plan, i, [this](const ConverterPhase& p) { produceInternalSample(p); });
 
     ChannelConverter::convertOutPair(tables, plan.output[i], channels[0].converter, channels[1].converter,
                                      channels[0].lastOutput, channels[1].lastOutput);
@@ -410,23 +416,14 @@ inline void Unit::writeChunk(int n, const ClockPlan& plan, const float* in1, con
     for (int i = 0; i < n; ++i)
     {
         ++pushed;
-        const int ticks = plan.ticks[i];
-        if (ticks > 0)
-        {
-            ChannelConverter::convertInPairAt(tables, plan.firstTick[i], pushed, channels[0].converter,
-                                              channels[1].converter, pendingInternal[0][count],
-                                              pendingInternal[1][count]);
-            ++count;
-            double accumulator = plan.accumulator[i] - 1.0;
-            for (int k = 1; k < ticks; ++k)
-            {
-                accumulator -= 1.0;
-                ChannelConverter::convertInPairAt(tables, ConverterPhase::input(accumulator / plan.ratio[i]),
-                                                  pushed, channels[0].converter, channels[1].converter,
-                                                  pendingInternal[0][count], pendingInternal[1][count]);
-                ++count;
-            }
-        }
+        unitdetail::forEachTick(plan, i,
+                                [&](const ConverterPhase& p)
+                                {
+                                    ChannelConverter::convertInPairAt(
+                                        tables, p, pushed, channels[0].converter, channels[1].converter,
+                                        pendingInternal[0][count], pendingInternal[1][count]);
+                                    ++count;
+                                });
     }
 
     for (int ch = 0; ch < 2; ++ch)
