@@ -52,7 +52,7 @@ void QuadEngine::prepare(double rate)
 {
     sampleRate = rate;
     units[0].prepare(rate);
-    units[1].prepare(rate);
+    units[1].prepare(rate, &units[0]);
     setSmoother(par, 1.0f, kRoutingSeconds, rate);
     setSmoother(series, 0.0f, kRoutingSeconds, rate);
     setSmoother(cross, 0.0f, kRoutingSeconds, rate);

@@ -65,7 +65,7 @@ Unit::Unit()
     vcoPhase.store(0.0f);
 }
 
-void Unit::prepare(double rate)
+void Unit::prepare(double rate, const Unit* tablesFrom)
 {
     sampleRate = rate;
     for (auto& c : channels)
@@ -86,7 +86,15 @@ void Unit::prepare(double rate)
         c.converter.clear();
         c.lock.reset();
     }
-    tables.design(rate);
+    if (tablesFrom != nullptr && tablesFrom != this)
+    {
+        tables = tablesFrom->tables;
+    }
+    else
+    {
+        ownTables.design(rate);
+        tables = &ownTables;
+    }
 
     // The read-outs start again too: a display must not show the last session until the first block.
     for (int ch = 0; ch < 2; ++ch)
@@ -121,7 +129,7 @@ void Unit::begin(const UnitParams& p, bool pingFeedback)
         Channel& c = channels[ch];
         c.inputGain.target = levelLaw(p.in[ch], kInputLawDivisor);
         c.feedback.target = (ch == 0 && pingFeedback) ? 0.0f : feedbackLaw(p.regen[ch]);
-        c.targetDelay = delayInSamples(p.delay[ch], tables.getLatency());
+        c.targetDelay = delayInSamples(p.delay[ch], tables->getLatency());
         c.pitch = clampPitch(p.pitch[ch]);
         if (p.lock[ch] != c.lock.previousLock)
         {

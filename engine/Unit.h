@@ -62,7 +62,8 @@ public:
     Unit& operator=(const Unit&) = delete;
 
     // Allocates and clears the memories and designs the converters. Not on the audio thread.
-    void prepare(double sampleRate);
+    // `tablesFrom`, prepared at the same rate before, lends its converter tables instead.
+    void prepare(double sampleRate, const Unit* tablesFrom = nullptr);
     // Once per block, before its samples. `pingFeedback` silences the first channel's own feedback.
     void begin(const UnitParams& p, bool pingFeedback);
     // Once per host sample. `vcoPhase` >= 0 imposes the VCO phase in cycles; negative lets it run.
@@ -113,8 +114,8 @@ public:
 
     // Inspection.
     double getSampleRate() const { return sampleRate; }
-    int getLatency() const { return tables.getLatency(); }
-    const RateTables& getRateTables() const { return tables; }
+    int getLatency() const { return tables->getLatency(); }
+    const RateTables& getRateTables() const { return *tables; }
     const float* getMemory(int ch) const { return channels[ch & 1].memory.data(); }
     int getWriteIndex(int ch) const { return channels[ch & 1].writeIndex; }
     int getDelaySamples(int ch) const { return channels[ch & 1].currentDelay; }
@@ -168,7 +169,9 @@ private:
     float pitchRead(Channel& c);
 
     double sampleRate = 48000.0;
-    RateTables tables;
+    // Both units of an engine read one copy, so that it stays in the caches half as large.
+    RateTables ownTables;
+    const RateTables* tables = &ownTables;
     Channel channels[2];
     double clockAccumulator = 0.0;
     double clockRatio = kInternalRate / 48000.0;

@@ -152,7 +152,7 @@ inline void Unit::stepPlanned(float in1, float in2, float& out1, float& out2, co
 
     unitdetail::forEachTick(plan, i, [this](const ConverterPhase& p) { produceInternalSample(p); });
 
-    ChannelConverter::convertOutPair(tables, plan.output[i], channels[0].converter, channels[1].converter,
+    ChannelConverter::convertOutPair(*tables, plan.output[i], channels[0].converter, channels[1].converter,
                                      channels[0].lastOutput, channels[1].lastOutput);
     out1 = invertFirst ? -channels[0].lastOutput : channels[0].lastOutput;
     out2 = channels[1].lastOutput;
@@ -161,7 +161,7 @@ inline void Unit::stepPlanned(float in1, float in2, float& out1, float& out2, co
 inline void Unit::produceInternalSample(const ConverterPhase& input)
 {
     float v[2];
-    ChannelConverter::convertInPair(tables, input, channels[0].converter, channels[1].converter, v[0], v[1]);
+    ChannelConverter::convertInPair(*tables, input, channels[0].converter, channels[1].converter, v[0], v[1]);
     for (int ch = 0; ch < 2; ++ch)
     {
         Channel& c = channels[ch];
@@ -227,7 +227,7 @@ inline float Unit::pitchRead(Channel& c)
         const bool forwards = d > 0.0 && c.drift > kDriftMax;
         if (backwards || forwards)
         {
-            const int lag = findSpliceLag(memory, position - c.drift, backwards, tables.usesWideVectors());
+            const int lag = findSpliceLag(memory, position - c.drift, backwards, tables->usesWideVectors());
             c.spliceDrift = c.drift;
             c.drift += backwards ? lag : -lag;
             c.splicing = true;
@@ -297,7 +297,7 @@ inline void Unit::readChunk(int n, const ClockPlan& plan, float* out1, float* ou
     for (int i = 0; i < n; ++i)
     {
         count += static_cast<uint32_t>(plan.ticks[i]);
-        ChannelConverter::convertOutPairAt(tables, plan.output[i], count, channels[0].converter,
+        ChannelConverter::convertOutPairAt(*tables, plan.output[i], count, channels[0].converter,
                                            channels[1].converter, channels[0].lastOutput,
                                            channels[1].lastOutput);
         chunkOutput[0][i] = channels[0].lastOutput;
@@ -420,7 +420,7 @@ inline void Unit::writeChunk(int n, const ClockPlan& plan, const float* in1, con
                                 [&](const ConverterPhase& p)
                                 {
                                     ChannelConverter::convertInPairAt(
-                                        tables, p, pushed, channels[0].converter, channels[1].converter,
+                                        *tables, p, pushed, channels[0].converter, channels[1].converter,
                                         pendingInternal[0][count], pendingInternal[1][count]);
                                     ++count;
                                 });

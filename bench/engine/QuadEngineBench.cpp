@@ -120,9 +120,11 @@ void BM_MemoryPerInstance(benchmark::State& state)
     double bytes = sizeof(QuadEngine);
     for (int u = 0; u < 2; ++u)
     {
-        const RateTables& t = engine->getUnit(u).getRateTables();
         bytes += 2.0 * kMemoryLength * sizeof(float);
-        bytes += static_cast<double>(t.getBytes());
+        // The second unit may read the first one's tables.
+        const RateTables& t = engine->getUnit(u).getRateTables();
+        if (u == 0 || &t != &engine->getUnit(0).getRateTables())
+            bytes += static_cast<double>(t.getBytes());
     }
     state.counters["bytes"] = bytes;
     state.counters["MB"] = bytes / 1.0e6;
