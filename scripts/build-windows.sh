@@ -13,7 +13,7 @@ build="$(realpath -m "${1:-$root/build-windows}")"
 toolchain="$root/cmake/toolchains/mingw-w64-x86_64.cmake"
 "$root/scripts/install-deps.sh" --windows
 # Compiles of the same sources hit the compiler cache whatever folder the clone is in.
-export CCACHE_BASEDIR="$root"
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 
 stamp() { echo "[$(date +%T)] $*"; }
 
