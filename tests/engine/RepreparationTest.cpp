@@ -15,6 +15,7 @@ namespace
 {
 
 constexpr double kRate = 48000.0;
+constexpr double kOtherRate = 96000.0;
 constexpr int kBlock = 512;
 constexpr size_t kBefore = 24000; // half a second played before the new preparation
 constexpr size_t kAfter = 24000;
@@ -164,30 +165,32 @@ bool sameBits(const std::vector<float>& a, const std::vector<float>& b)
 
 } // namespace
 
-// A new preparation must leave nothing of what was played before: the output and the read-outs
-// equal those of a fresh engine, bit for bit.
+// A new preparation, at the same rate or at the rate a host changes to, must leave nothing of
+// what was played before: the output and the read-outs equal those of a fresh engine prepared at
+// that rate, bit for bit.
 TEST(Repreparation, GivesTheSameOutputAsAFreshEngine)
 {
     for (const auto& c : cases())
-    {
-        SCOPED_TRACE(c.name);
-        auto fresh = preparedEngine(kRate);
-        const Playback expected = playAfterPreparation(*fresh, c.after);
+        for (const double newRate : {kRate, kOtherRate})
+        {
+            SCOPED_TRACE(c.name + " at " + std::to_string(newRate));
+            auto fresh = preparedEngine(newRate);
+            const Playback expected = playAfterPreparation(*fresh, c.after);
 
-        auto used = preparedEngine(kRate);
-        Stereo loud{noise(kBefore, 1, 0.9f), noise(kBefore, 2, 0.9f)};
-        runEngine(*used, c.before,
-                  {std::vector<float>(loud.left.begin(), loud.left.begin() + kBlock),
-                   std::vector<float>(loud.right.begin(), loud.right.begin() + kBlock)});
-        if (c.commands)
-            c.commands(*used);
-        runEngine(*used, c.before, loud, kBlock);
-        used->prepare(kRate);
-        const Playback actual = playAfterPreparation(*used, c.after);
+            auto used = preparedEngine(kRate);
+            Stereo loud{noise(kBefore, 1, 0.9f), noise(kBefore, 2, 0.9f)};
+            runEngine(*used, c.before,
+                      {std::vector<float>(loud.left.begin(), loud.left.begin() + kBlock),
+                       std::vector<float>(loud.right.begin(), loud.right.begin() + kBlock)});
+            if (c.commands)
+                c.commands(*used);
+            runEngine(*used, c.before, loud, kBlock);
+            used->prepare(newRate);
+            const Playback actual = playAfterPreparation(*used, c.after);
 
-        EXPECT_TRUE(sameBits(actual.out.left, expected.out.left));
-        EXPECT_TRUE(sameBits(actual.out.right, expected.out.right));
-        expectSameReadouts(actual.prepared, expected.prepared, "after the preparation");
-        expectSameReadouts(actual.played, expected.played, "after playing");
-    }
+            EXPECT_TRUE(sameBits(actual.out.left, expected.out.left));
+            EXPECT_TRUE(sameBits(actual.out.right, expected.out.right));
+            expectSameReadouts(actual.prepared, expected.prepared, "after the preparation");
+            expectSameReadouts(actual.played, expected.played, "after playing");
+        }
 }
