@@ -37,11 +37,8 @@ wineserver -p || true # one server for all the test processes (or the one alread
 # here also check the patched framework's repaints without one (cmake/PatchedWin32Windowing.cmake).
 echo "engine tests (under Wine)"
 (cd "$build" && wine tests/engine_tests.exe --gtest_brief=1)
-# Left out under Wine: choosing from the program menu's submenu. The pointer opens the submenu
-# and highlights the item, but the click on it does not choose it there (on Linux it does).
 echo "host tests (under Wine)"
-(cd "$build" && wine tests/host_tests.exe --gtest_brief=1 \
-    --gtest_filter='-PanelInHost.ChoosingFromTheProgramMenuSelectsThatProgram')
+(cd "$build" && wine tests/host_tests.exe --gtest_brief=1)
 
 if [ -n "$linux_host" ]; then
     echo "states across the platforms"

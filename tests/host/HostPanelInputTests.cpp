@@ -95,11 +95,15 @@ protected:
     {
         button(MOUSEEVENTF_LEFTUP, settleMs);
     }
+    // A click holds the button down for a moment, as a person's does (a quick click: about 50 ms),
+    // with the messages handled in between. (Under Wine, a press and a release queued with nothing
+    // between them reach a submenu's item without choosing it.)
     void click(int settleMs = 150)
     {
-        button(MOUSEEVENTF_LEFTDOWN, 0);
+        button(MOUSEEVENTF_LEFTDOWN, kClickHoldMs);
         button(MOUSEEVENTF_LEFTUP, settleMs);
     }
+    static constexpr int kClickHoldMs = 50;
 #else
     void xdo(const juce::StringArray& args, int settleMs = 150)
     {
