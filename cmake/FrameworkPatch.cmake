@@ -35,6 +35,22 @@ function(vrx_swap_module_source module name replacement)
     set_target_properties(${module} PROPERTIES INTERFACE_SOURCES "${sources}")
 endfunction()
 
+# Compiles framework module `module` from a copy of its whole folder (so the patched file's relative
+# includes stay inside the copy) with `patch` applied; `file` is the patched file's path inside the
+# module, whose installed original configuring then follows. One patch per module.
+function(vrx_patch_module module file patch)
+    vrx_module_source(${module} ${module}.cpp main)
+    get_filename_component(dir "${main}" DIRECTORY)
+    string(REPLACE "_" "-" name "${module}")
+    set(root "${CMAKE_BINARY_DIR}/patched-${name}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${dir}/${file}")
+
+    file(REMOVE_RECURSE "${root}")
+    file(COPY "${dir}" DESTINATION "${root}")
+    vrx_apply_framework_patch("${patch}" "${root}")
+    vrx_swap_module_source(${module} ${module}.cpp "${root}/${module}/${module}.cpp")
+endfunction()
+
 # Compiles the plug-in client of `format` (VST3, LV2) from a patched copy of its wrapper file
 # `wrapper` (a path inside the client folder); the rest of the client stays as installed. Sets
 # `out_dir` to the installed client folder, where the copy's relative includes still resolve.
