@@ -198,13 +198,12 @@ inline float blendDot(bool wide, const float* row, const float* step, float g, c
 
 inline ConverterPhase ConverterPhase::input(double t)
 {
-    // The unit asks for instants within the newest host period, so the split is usually trivial.
-    const double w = t < 1.0 ? 0.0 : std::trunc(t);
+    const double w = std::trunc(t);
     const double f = t - w;
     // The rows count phase from the older side.
     const float q = static_cast<float>(1.0 - f) * 256.0f;
     const int r = std::min(std::max(static_cast<int>(q), 0), kConverterPhases - 1);
-    return {r, q - static_cast<float>(r), static_cast<uint32_t>(w)};
+    return {r, q - static_cast<float>(r), static_cast<uint32_t>(static_cast<int>(w))};
 }
 
 inline ConverterPhase ConverterPhase::output(double a)

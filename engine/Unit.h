@@ -26,6 +26,8 @@ struct ClockPlan
 {
     double ratio[kClockChunk];             // internal samples per host sample
     double accumulator[kClockChunk];       // clock position after adding the ratio, before any tick
+    double remainder[kClockChunk];         // clock position after the ticks
+    double firstTickTime[kClockChunk];     // host samples from the first tick to the sample
     int ticks[kClockChunk];                // internal samples due in the host sample
     ConverterPhase firstTick[kClockChunk]; // input conversion phase of the first of them
     ConverterPhase output[kClockChunk];    // output conversion phase after them

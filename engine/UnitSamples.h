@@ -82,32 +82,45 @@ inline void Unit::planClock(int n, const double* vcoPhases, ClockPlan& plan)
             plan.sine[i] = vcoSine(static_cast<float>(plan.phase[i]) * kVcoTwoPi);
     }
 
+    // The ratios and the conversion phases come in loops of their own, so that their divisions
+    // run side by side; only the ticks are counted one sample after another.
+    const double crystal = crystalRatio;
+    const double rate = sampleRate;
+    for (int i = 0; i < n; ++i)
+    {
+        // Without depth the formula gives exactly the crystal's ratio (1 + 0 is 1), so a still
+        // clock needs no sines.
+        plan.ratio[i] = moving
+                            ? (1.0 + static_cast<double>(plan.sine[i] * plan.depth[i])) * kInternalRate / rate
+                            : crystal;
+    }
+
     double accumulator = clockAccumulator;
-    double ratio = clockRatio;
     int totalTicks = 0;
     for (int i = 0; i < n; ++i)
     {
-        // Without depth the formula gives exactly the crystal's ratio (1 + 0 is 1): skip its
-        // division.
-        ratio = plan.depth[i] != 0.0f
-                    ? (1.0 + static_cast<double>(plan.sine[i] * plan.depth[i])) * kInternalRate / sampleRate
-                    : crystalRatio;
-        accumulator += ratio;
-        plan.ratio[i] = ratio;
+        accumulator += plan.ratio[i];
         plan.accumulator[i] = accumulator;
         int ticks = 0;
         while (accumulator >= 1.0)
         {
             accumulator -= 1.0;
-            if (ticks++ == 0)
-                plan.firstTick[i] = ConverterPhase::input(accumulator / ratio);
+            ++ticks;
         }
         plan.ticks[i] = ticks;
+        plan.remainder[i] = accumulator;
         totalTicks += ticks;
-        plan.output[i] = ConverterPhase::output(accumulator);
     }
+    // A host sample without a tick gets a first-tick phase too (of no instant; nothing reads it).
+    for (int i = 0; i < n; ++i)
+        plan.firstTickTime[i] = std::max(plan.accumulator[i] - 1.0, 0.0) / plan.ratio[i];
+    for (int i = 0; i < n; ++i)
+        plan.firstTick[i] = ConverterPhase::input(plan.firstTickTime[i]);
+    for (int i = 0; i < n; ++i)
+        plan.output[i] = ConverterPhase::output(plan.remainder[i]);
     clockAccumulator = accumulator;
-    clockRatio = ratio;
+    if (n > 0)
+        clockRatio = plan.ratio[n - 1];
     plan.totalTicks = totalTicks;
 }
 
