@@ -198,12 +198,14 @@ inline float blendDot(bool wide, const float* row, const float* step, float g, c
 
 inline ConverterPhase ConverterPhase::input(double t)
 {
-    const double w = std::trunc(t);
-    const double f = t - w;
+    // Whole host samples and the fraction: t is small and not negative, so the integer
+    // conversion truncates as std::trunc() would (and, unlike it, in vector registers).
+    const int w = static_cast<int>(t);
+    const double f = t - static_cast<double>(w);
     // The rows count phase from the older side.
     const float q = static_cast<float>(1.0 - f) * 256.0f;
     const int r = std::min(std::max(static_cast<int>(q), 0), kConverterPhases - 1);
-    return {r, q - static_cast<float>(r), static_cast<uint32_t>(static_cast<int>(w))};
+    return {r, q - static_cast<float>(r), static_cast<uint32_t>(w)};
 }
 
 inline ConverterPhase ConverterPhase::output(double a)

@@ -24,18 +24,29 @@ constexpr int kMaxChunkTicks = kOutputHistoryLength - kOutputTaps;
 // ready instead of waiting on a sine and two divisions in every host sample.
 struct ClockPlan
 {
-    double ratio[kClockChunk];             // internal samples per host sample
-    double accumulator[kClockChunk];       // clock position after adding the ratio, before any tick
-    double remainder[kClockChunk];         // clock position after the ticks
-    double firstTickTime[kClockChunk];     // host samples from the first tick to the sample
-    int ticks[kClockChunk];                // internal samples due in the host sample
-    ConverterPhase firstTick[kClockChunk]; // input conversion phase of the first of them
-    ConverterPhase output[kClockChunk];    // output conversion phase after them
-    int totalTicks = 0;                    // internal samples due in the whole run
-    double phase[kClockChunk];             // VCO phase in cycles after the step
+    double ratio[kClockChunk];         // internal samples per host sample
+    double accumulator[kClockChunk];   // clock position after adding the ratio, before any tick
+    double remainder[kClockChunk];     // clock position after the ticks
+    double firstTickTime[kClockChunk]; // host samples from the first tick to the sample
+    int ticks[kClockChunk];            // internal samples due in the host sample
+    // Input conversion phase of the first of them, and output conversion phase after them; each
+    // part in an array of its own, so that they are worked out in vector registers.
+    int firstTickRow[kClockChunk];
+    float firstTickFraction[kClockChunk];
+    uint32_t firstTickWhole[kClockChunk];
+    int outputRow[kClockChunk];
+    float outputFraction[kClockChunk];
+    int totalTicks = 0;        // internal samples due in the whole run
+    double phase[kClockChunk]; // VCO phase in cycles after the step
     // Working space: the depth and the VCO's sine at each sample.
     float depth[kClockChunk];
     float sine[kClockChunk];
+
+    ConverterPhase firstTick(int i) const
+    {
+        return {firstTickRow[i], firstTickFraction[i], firstTickWhole[i]};
+    }
+    ConverterPhase output(int i) const { return {outputRow[i], outputFraction[i], 0}; }
 };
 
 // Per-block settings of one two-channel unit, in the parameters' plain units.

@@ -29,7 +29,7 @@ inline void forEachTick(const ClockPlan& plan, int i, F&& f)
     const int ticks = plan.ticks[i];
     if (ticks <= 0)
         return;
-    f(plan.firstTick[i]);
+    f(plan.firstTick(i));
     double accumulator = plan.accumulator[i] - 1.0;
     for (int k = 1; k < ticks; ++k)
     {
@@ -115,9 +115,18 @@ inline void Unit::planClock(int n, const double* vcoPhases, ClockPlan& plan)
     for (int i = 0; i < n; ++i)
         plan.firstTickTime[i] = std::max(plan.accumulator[i] - 1.0, 0.0) / plan.ratio[i];
     for (int i = 0; i < n; ++i)
-        plan.firstTick[i] = ConverterPhase::input(plan.firstTickTime[i]);
+    {
+        const ConverterPhase p = ConverterPhase::input(plan.firstTickTime[i]);
+        plan.firstTickRow[i] = p.row;
+        plan.firstTickFraction[i] = p.fraction;
+        plan.firstTickWhole[i] = p.whole;
+    }
     for (int i = 0; i < n; ++i)
-        plan.output[i] = ConverterPhase::output(plan.remainder[i]);
+    {
+        const ConverterPhase p = ConverterPhase::output(plan.remainder[i]);
+        plan.outputRow[i] = p.row;
+        plan.outputFraction[i] = p.fraction;
+    }
     clockAccumulator = accumulator;
     if (n > 0)
         clockRatio = plan.ratio[n - 1];
@@ -165,7 +174,7 @@ inline void Unit::stepPlanned(float in1, float in2, float& out1, float& out2, co
 
     unitdetail::forEachTick(plan, i, [this](const ConverterPhase& p) { produceInternalSample(p); });
 
-    ChannelConverter::convertOutPair(*tables, plan.output[i], channels[0].converter, channels[1].converter,
+    ChannelConverter::convertOutPair(*tables, plan.output(i), channels[0].converter, channels[1].converter,
                                      channels[0].lastOutput, channels[1].lastOutput);
     out1 = invertFirst ? -channels[0].lastOutput : channels[0].lastOutput;
     out2 = channels[1].lastOutput;
@@ -310,7 +319,7 @@ inline void Unit::readChunk(int n, const ClockPlan& plan, float* out1, float* ou
     for (int i = 0; i < n; ++i)
     {
         count += static_cast<uint32_t>(plan.ticks[i]);
-        ChannelConverter::convertOutPairAt(*tables, plan.output[i], count, channels[0].converter,
+        ChannelConverter::convertOutPairAt(*tables, plan.output(i), count, channels[0].converter,
                                            channels[1].converter, channels[0].lastOutput,
                                            channels[1].lastOutput);
         chunkOutput[0][i] = channels[0].lastOutput;
