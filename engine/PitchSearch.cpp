@@ -15,50 +15,47 @@ int findSpliceLag(const float* memory, double position, bool backwards, bool wid
     readEvenPoints(memory, origin, even);
 
     const float* current = even + (backwards ? kSpliceLagMax / 2 : 0);
-    auto candidateAt = [&](int k)
+    auto candidateAt = [&](int lag) { return even + (backwards ? (kSpliceLagMax - lag) / 2 : lag / 2); };
+    float bestScore = -1e30f;
+    int bestLag = kSpliceLagMax;
+    auto consider = [&](int lag, float product, float energy)
     {
-        const int lag = kSpliceLagMin + k * kSpliceLagStep;
-        return even + (backwards ? (kSpliceLagMax - lag) / 2 : lag / 2);
+        const float score = product / std::sqrt(1e-9f + energy);
+        if (score > bestScore)
+        {
+            bestScore = score;
+            bestLag = lag;
+        }
     };
-    // Every candidate's sums first, then all the scores (their square roots and divisions side
-    // by side), then the first best of them.
-    alignas(16) float product[kPaddedCandidates] = {};
-    alignas(16) float energy[kPaddedCandidates] = {};
-    int k = 0;
+    int lag = kSpliceLagMin;
 #if VRX_SEARCH_AVX
     if (wide)
     {
-        for (; k + 4 <= kCandidates; k += 4)
+        for (; lag + 3 * kSpliceLagStep <= kSpliceLagMax; lag += 4 * kSpliceLagStep)
         {
-            const float* candidates[4] = {candidateAt(k), candidateAt(k + 1), candidateAt(k + 2),
-                                          candidateAt(k + 3)};
-            correlateFourAvx(current, candidates, product + k, energy + k);
+            const float* candidates[4] = {candidateAt(lag), candidateAt(lag + kSpliceLagStep),
+                                          candidateAt(lag + 2 * kSpliceLagStep),
+                                          candidateAt(lag + 3 * kSpliceLagStep)};
+            float product[4];
+            float energy[4];
+            correlateFourAvx(current, candidates, product, energy);
+            for (int k = 0; k < 4; ++k)
+                consider(lag + k * kSpliceLagStep, product[k], energy[k]);
         }
     }
 #endif
-    for (; k < kCandidates; ++k)
+    for (; lag <= kSpliceLagMax; lag += kSpliceLagStep)
     {
+        float product = 0.0f;
+        float energy = 0.0f;
 #if VRX_SEARCH_AVX
         if (wide)
-            correlateAvx(current, candidateAt(k), product[k], energy[k]);
+            correlateAvx(current, candidateAt(lag), product, energy);
         else
 #endif
-            correlate(current, candidateAt(k), product[k], energy[k]);
+            correlate(current, candidateAt(lag), product, energy);
+        consider(lag, product, energy);
     }
-
-    alignas(16) float score[kPaddedCandidates];
-    scoreCandidates(product, energy, score);
-    float bestScore = -1e30f;
-    int best = kCandidates - 1;
-    for (k = 0; k < kCandidates; ++k)
-    {
-        if (score[k] > bestScore)
-        {
-            bestScore = score[k];
-            best = k;
-        }
-    }
-    const int bestLag = kSpliceLagMin + best * kSpliceLagStep;
     return bestLag;
 }
 

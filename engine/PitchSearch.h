@@ -110,23 +110,6 @@ inline void correlate(const float* current, const float* candidate, float& produ
     energy = lanes::reduce(accE);
 }
 
-constexpr int kCandidates = (kSpliceLagMax - kSpliceLagMin) / kSpliceLagStep + 1;
-constexpr int kPaddedCandidates = (kCandidates + 3) / 4 * 4;
-
-// Each candidate's correlation normalised by its energy.
-inline void scoreCandidates(const float* product, const float* energy, float* score)
-{
-#if VRX_SEARCH_SSE
-    const __m128 floor = _mm_set1_ps(1e-9f);
-    for (int k = 0; k < kPaddedCandidates; k += 4)
-        _mm_store_ps(score + k, _mm_div_ps(_mm_load_ps(product + k),
-                                           _mm_sqrt_ps(_mm_add_ps(floor, _mm_load_ps(energy + k)))));
-#else
-    for (int k = 0; k < kPaddedCandidates; ++k)
-        score[k] = product[k] / std::sqrt(1e-9f + energy[k]);
-#endif
-}
-
 // Interpolated reads at origin, origin + 2, ...: all share one fraction, so where the span does
 // not wrap around the memory's end they reduce to a plain loop over the cells.
 inline void readEvenPoints(const float* memory, double origin, float* even)
