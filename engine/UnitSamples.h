@@ -111,7 +111,8 @@ inline void Unit::planClock(int n, const double* vcoPhases, ClockPlan& plan)
         plan.remainder[i] = accumulator;
         totalTicks += ticks;
     }
-    // A host sample without a tick gets a first-tick phase too (of no instant; nothing reads it).
+    // A host sample without a tick gets a first-tick phase too, which nothing reads; its instant
+    // is held at 0 so that it stays one the conversion accepts.
     for (int i = 0; i < n; ++i)
         plan.firstTickTime[i] = std::max(plan.accumulator[i] - 1.0, 0.0) / plan.ratio[i];
     for (int i = 0; i < n; ++i)
