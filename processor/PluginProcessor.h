@@ -12,6 +12,12 @@
 #include <memory>
 #include <vector>
 
+namespace vrxt590
+{
+struct SavedParam;
+struct SavedStores;
+} // namespace vrxt590
+
 // The host-facing processor: parameters, the quad delay engine, the two keypads, and what the
 // saved state carries besides the parameters (program index, editor width, keypad memories).
 class VRXT590AudioProcessor : public juce::AudioProcessor
@@ -61,6 +67,8 @@ private:
     vrxs70::KeypadHost makeKeypadHost(int pair);
     void cacheParameterPointers();
     void orderStateLikeTheLayout();
+    void applyParameters(const std::vector<vrxt590::SavedParam>& saved);
+    void applyStores(const vrxt590::SavedStores& stores);
 
     // Raw value pointers, looked up once so the audio thread does no string lookups.
     struct RawParams

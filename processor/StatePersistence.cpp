@@ -1,5 +1,8 @@
 #include "processor/PluginProcessor.h"
-#include "processor/StateScreen.h"
+#include "processor/StateReader.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -17,29 +20,23 @@ const juce::Identifier kId{"id"};
 const juce::Identifier kValue{"value"};
 const juce::Identifier kParam{"PARAM"};
 
-// The framework's binary wrapper of an XML document: magic, length, text, terminating zero.
-constexpr juce::uint32 kXmlMagic = 0x21324356;
-constexpr int kHeaderSize = 8;
-
-// Well-formed XML never repeats an attribute in one element. The framework's reader keeps both,
-// and its lookups and its tree conversion disagree on which one counts, so such a block is refused.
-bool repeatsAnAttribute(const juce::XmlElement& e)
+// Memories feed the delay and pitch parameters when recalled: keep them finite and in range. A
+// value that is missing or not a number reads as an empty memory's.
+double memoryValue(const vrxt590::StateNumber& v, double fallback, double low, double high)
 {
-    for (int i = 0; i < e.getNumAttributes(); ++i)
-        for (int j = i + 1; j < e.getNumAttributes(); ++j)
-            if (e.getAttributeName(i) == e.getAttributeName(j))
-                return true;
-    for (auto* child : e.getChildIterator())
-        if (repeatsAnAttribute(*child))
-            return true;
-    return false;
+    return v && std::isfinite(*v) ? juce::jlimit(low, high, *v) : fallback;
 }
 
-// Memories feed the delay and pitch parameters when recalled: keep them finite and in range.
-double memoryValue(const juce::var& v, double fallback, double low, double high)
+// A whole number from a saved attribute, truncated and held to the int range; `fallback` when it
+// is missing, 0 when it is not a number (as a parameter's value reads).
+int wholeValue(const vrxt590::StateNumber& v, int fallback)
 {
-    const double x = v;
-    return std::isfinite(x) ? juce::jlimit(low, high, x) : fallback;
+    if (!v)
+        return fallback;
+    if (!std::isfinite(*v))
+        return 0;
+    return (int) juce::jlimit((double) std::numeric_limits<int>::min(),
+                              (double) std::numeric_limits<int>::max(), std::trunc(*v));
 }
 } // namespace
 
@@ -99,95 +96,79 @@ void VRXT590AudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void VRXT590AudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= kHeaderSize)
+    // The block is read once, by our own reader; a refused block changes nothing.
+    const auto read = vrxt590::readStateBlock(data, (size_t) juce::jmax(0, sizeInBytes));
+    if (read.refusal != vrxt590::StateRefusal::none)
         return;
-    const auto* bytes = static_cast<const char*>(data);
-    if (juce::ByteOrder::littleEndianInt(bytes) != kXmlMagic)
-        return;
-    const auto length = (juce::int64) juce::ByteOrder::littleEndianInt(bytes + 4);
-    if (length <= 0)
-        return;
+    applyParameters(read.state.params);
+    if (read.state.stores)
+        applyStores(*read.state.stores);
+}
 
-    const auto textLength = (size_t) juce::jmin(length, (juce::int64) sizeInBytes - kHeaderSize);
-    // Declarations, references and sizes the framework's reader cannot take in linear time are
-    // refused before it sees the text.
-    if (vrxt590::screenStateText({bytes + kHeaderSize, textLength}) != vrxt590::StateText::accepted)
-        return;
-    // Malformed UTF-8 makes the framework's text walker step past the end of the string, so
-    // such a block is refused before it is decoded.
-    if (!juce::CharPointer_UTF8::isValidString(bytes + kHeaderSize, (int) textLength))
-        return;
-    const auto text = juce::String::fromUTF8(bytes + kHeaderSize, (int) textLength);
-    auto xml = juce::parseXML(text);
-    if (xml == nullptr || !xml->hasTagName(parameters.state.getType()) || repeatsAnAttribute(*xml))
-        return;
-
-    auto tree = juce::ValueTree::fromXml(*xml);
-    if (!tree.isValid())
-        return;
-    const auto stores = tree.getChildWithName(kStores);
-    // The live tree gains framework-made children for parameters the block does not mention;
-    // only what the block itself carries may set a value.
-    const auto restored = tree.createCopy();
-
-    // The framework resets parameters missing from the new tree to their defaults; a restore
-    // only changes what the block carries, so remember the values to put back.
-    std::vector<float> previous;
-    for (auto* param : getParameters())
-        previous.push_back(param->getValue());
-
-    parameters.replaceState(tree); // swaps the tree under its lock
-
+void VRXT590AudioProcessor::applyParameters(const std::vector<vrxt590::SavedParam>& saved)
+{
+    // Every parameter's new value: what the block carries (its first PARAM naming it), snapped
+    // to the parameter's steps as every other way in does, or the value it has now.
     const auto& all = getParameters();
+    std::vector<float> normalised((size_t) all.size());
+    juce::ValueTree tree(parameters.state.getType());
     for (int i = 0; i < all.size(); ++i)
     {
+        normalised[(size_t) i] = all[i]->getValue();
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(all[i]);
         if (ranged == nullptr)
             continue;
-        float normalised = previous[(size_t) i];
-        const auto child = restored.getChildWithProperty(kId, ranged->getParameterID());
-        if (child.isValid())
+        const auto id = ranged->getParameterID();
+        const auto& range = ranged->getNormalisableRange();
+        const auto found = std::find_if(saved.begin(), saved.end(),
+                                        [&id](const auto& p) { return id == juce::StringRef(p.id.c_str()); });
+        if (found != saved.end())
         {
-            const auto plain = (float) (double) child.getProperty(kValue);
-            // A non-finite value would slip past the range clamp; read it like text that is not a number.
-            // Values between the parameter's steps snap to them, as every other way in does, so
-            // what is saved after a restore restores to the same values.
-            const auto& range = ranged->getNormalisableRange();
-            normalised = range.convertTo0to1(range.snapToLegalValue(std::isfinite(plain) ? plain : 0.0f));
+            // A value that is missing or not a number reads as 0, which the range then clamps.
+            const double plain = found->value && std::isfinite(*found->value) ? *found->value : 0.0;
+            const auto clamped = (float) juce::jlimit((double) range.start, (double) range.end, plain);
+            normalised[(size_t) i] = range.convertTo0to1(range.snapToLegalValue(clamped));
         }
-        ranged->setValue(normalised);
-        ranged->sendValueChangedMessageToListeners(normalised);
+        juce::ValueTree child(kParam);
+        child.setProperty(kId, id, nullptr);
+        child.setProperty(kValue, range.convertFrom0to1(normalised[(size_t) i]), nullptr);
+        tree.appendChild(child, nullptr);
     }
 
-    if (!stores.isValid())
-        return;
+    // The new tree holds exactly our parameters, in the host's order: nothing else a block
+    // carried reaches the next save.
+    parameters.replaceState(tree); // swaps the tree under its lock
+    for (int i = 0; i < all.size(); ++i)
+        if (dynamic_cast<juce::RangedAudioParameter*>(all[i]) != nullptr)
+        {
+            all[i]->setValue(normalised[(size_t) i]);
+            all[i]->sendValueChangedMessageToListeners(normalised[(size_t) i]);
+        }
+}
 
+void VRXT590AudioProcessor::applyStores(const vrxt590::SavedStores& stores)
+{
     // An index outside the program list would point the program display past the table.
-    const int preset = stores.getProperty(kPreset, 1);
+    const int preset = wholeValue(stores.preset, 1);
     if ((unsigned) preset < (unsigned) factoryPresets().size())
         currentProgram = preset;
-    editorWidth = (int) stores.getProperty(kUiWidth, 0);
-    for (int k = 0; k < 2 && k < stores.getNumChildren(); ++k)
+    editorWidth = wholeValue(stores.uiWidth, 0);
+    for (size_t k = 0; k < stores.keypads.size() && k < keypads.size(); ++k)
     {
-        auto& keypad = *keypads[(size_t) k];
-        const auto kTree = stores.getChild(k);
-        keypad.storeIndex =
-            juce::jlimit(1, vrxs70::Keypad::kStoreCount, (int) kTree.getProperty(kCurrent, 1));
-        for (int j = 0; j < vrxs70::Keypad::kStoreCount && j < kTree.getNumChildren(); ++j)
+        auto& keypad = *keypads[k];
+        const auto& saved = stores.keypads[k];
+        keypad.storeIndex = juce::jlimit(1, vrxs70::Keypad::kStoreCount, wholeValue(saved.current, 1));
+        for (size_t j = 0; j < saved.memories.size() && j < (size_t) vrxs70::Keypad::kStoreCount; ++j)
         {
-            const auto s = kTree.getChild(j);
+            const auto& s = saved.memories[j];
             auto& store = keypad.stores[j];
-            // A value that is missing or not a number reads as an empty memory's.
             using vrxt590::kDefaultDelayMs, vrxt590::kDefaultPitch, vrxt590::kDelayMaxMs;
             using vrxt590::kPitchMax, vrxt590::kPitchMin;
-            store.delay[0] =
-                memoryValue(s.getProperty(kDelayFirst, kDefaultDelayMs), kDefaultDelayMs, 0.0, kDelayMaxMs);
-            store.delay[1] =
-                memoryValue(s.getProperty(kDelaySecond, kDefaultDelayMs), kDefaultDelayMs, 0.0, kDelayMaxMs);
-            store.pitch[0] =
-                memoryValue(s.getProperty(kPitchFirst, kDefaultPitch), kDefaultPitch, kPitchMin, kPitchMax);
-            store.pitch[1] =
-                memoryValue(s.getProperty(kPitchSecond, kDefaultPitch), kDefaultPitch, kPitchMin, kPitchMax);
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                store.delay[ch] = memoryValue(s.delay[ch], kDefaultDelayMs, 0.0, kDelayMaxMs);
+                store.pitch[ch] = memoryValue(s.pitch[ch], kDefaultPitch, kPitchMin, kPitchMax);
+            }
         }
     }
 }

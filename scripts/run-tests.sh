@@ -165,7 +165,10 @@ cmake --build "$san" --target state_fuzzer engine_tests keypad_tests program_tes
 stage "state fuzzer"
 corpus="$(mktemp -d)"
 cp "$root"/tests/fuzz/corpus/* "$corpus"/
-"$san/state_fuzzer" -runs=20000 -seed=1 -max_len=8192 "$corpus" 2>&1 | tail -n 3
+# A hang or a runaway allocation fails as it does for the host tests' state child: 20 s for one
+# input, and a gigabyte for one allocation.
+"$san/state_fuzzer" -runs=20000 -seed=1 -max_len=8192 -timeout=20 -malloc_limit_mb=1024 \
+    -rss_limit_mb=2048 -dict="$root/tests/fuzz/state.dict" "$corpus" 2>&1 | tail -n 3
 rm -rf "$corpus"
 echo "state fuzzer: 20000 runs without a failure"
 

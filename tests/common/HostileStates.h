@@ -1,19 +1,21 @@
 #pragma once
 
-#include "processor/StateScreen.h"
+#include "processor/StateReader.h"
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 
 // Saved-state documents built to make an XML reader do far more work than their size suggests,
-// one per class of attack, each with the answer the plug-in gives it; and the largest documents
-// the plug-in still takes. Shared by the tests and the benchmark that times them.
+// or to make two readers disagree, one per class of attack, each with the answer the plug-in
+// gives it; and the largest documents the plug-in still takes. Shared by the tests and the
+// benchmark that times them.
 namespace hostileStates
 {
-using vrxt590::StateText;
-using Limits = vrxt590::StateTextLimits;
+using vrxt590::StateRefusal;
+using Limits = vrxt590::StateLimits;
 
 inline std::string repeat(std::string_view s, size_t n)
 {
@@ -54,8 +56,23 @@ struct Case
 {
     const char* name;
     std::string (*make)();
-    StateText verdict;
+    StateRefusal verdict;
 };
+
+// `n` attributes named a0, a1, ... on one element.
+inline std::string manyAttributes(int n)
+{
+    std::string tag = "<X";
+    for (int k = 0; k < n; ++k)
+        tag += " a" + std::to_string(k) + "=\"\"";
+    return tag + "/>";
+}
+
+// A binary attribute of the framework's tree format whose size field says `size`.
+inline std::string binaryAttribute(const std::string& size)
+{
+    return " base64:b=\"" + size + ".AAAA\"";
+}
 
 inline const Case kCases[] = {
     // An internal entity of 40 KB used 35,000 times: 150 KB that a reader expands to 1.4 GB.
@@ -66,76 +83,84 @@ inline const Case kCases[] = {
                 "\">]><VRXT590 x=\"" + repeat("&a;", 35000) +
                 "\"><PARAM id=\"delayA\" value=\"1234\"/></VRXT590>";
      },
-     StateText::declaration},
+     StateRefusal::declaration},
+    // The same declaration behind a comment that one reader ends at once and another does not.
+    {"entity expansion behind a comment",
+     []
+     {
+         return "<?xml version=\"1.0\"?><!--><!DOCTYPE VRXT590 [<!ENTITY a \"" + std::string(4000, 'x') +
+                "\">]>--><VRXT590 x=\"" + repeat("&a;", 35000) + "\"/>";
+     },
+     StateRefusal::comment},
     {"external entity",
      []
      {
          return std::string("<!DOCTYPE VRXT590 [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>") +
                 "<VRXT590 x=\"&e;\"><PARAM id=\"delayA\" value=\"1234\"/></VRXT590>";
      },
-     StateText::declaration},
-    {"undeclared reference", [] { return ours("<X v=\"&e;\"/>"); }, StateText::unknownReference},
-    // Each reference copies the value read so far: quadratic in their number.
+     StateRefusal::declaration},
+    {"undeclared reference", [] { return ours("<X v=\"&e;\"/>"); }, StateRefusal::reference},
+    // Each reference copies the value read so far in the framework's reader: quadratic there.
     {"many references in one value", [] { return ours("<X v=\"" + repeat("&amp;", 200000) + "\"/>"); },
-     StateText::tooManyReferences},
-    {"many attributes on one element",
+     StateRefusal::none},
+    {"many attributes on one element", [] { return ours(manyAttributes(80000)); },
+     StateRefusal::tooManyAttributes},
+    {"many attributes behind a comment", [] { return ours("<!--->" + manyAttributes(80000) + "-->"); },
+     StateRefusal::comment},
+    {"many elements", [] { return ours(repeat("<PARAM id=\"delayA\" value=\"5\"/>", 30000)); },
+     StateRefusal::tooManyElements},
+    {"deep nesting", [] { return repeat("<VRXT590>", 100000); }, StateRefusal::tooDeep},
+    {"deep nesting behind a comment",
+     [] { return "<VRXT590><!-->" + repeat("<E>", 130000) + "--></VRXT590>"; }, StateRefusal::comment},
+    // The framework's reader loops for good on an instruction inside an element.
+    {"instruction in an element", [] { return std::string("<VRXT590><??>7"); }, StateRefusal::instruction},
+    {"instruction behind a comment", [] { return ours("<!--><X><??>--></X>"); }, StateRefusal::comment},
+    {"instruction behind a short comment", [] { return ours("<!--->--><??>7"); }, StateRefusal::comment},
+    // A name with a character one reader allows in names and another ends them on.
+    {"instruction in a value after a strange name", [] { return ours("<X a!b=\"<??>\"/><??>7"); },
+     StateRefusal::malformedTag},
+    {"instruction after a strange name", [] { return std::string("<VRXT590 X!=\"\"><??>7</VRXT590>"); },
+     StateRefusal::malformedTag},
+    // Binary attributes carry a size the framework's tree reader allocates before it looks.
+    {"binary attribute of size -1", [] { return ours("<X" + binaryAttribute("-1") + "/>"); },
+     StateRefusal::binaryAttribute},
+    {"binary attribute of size 4294967295", [] { return ours("<X" + binaryAttribute("4294967295") + "/>"); },
+     StateRefusal::binaryAttribute},
+    {"binary attributes of size 2147483647",
      []
      {
-         std::string tag = "<X";
-         for (int k = 0; k < 80000; ++k)
-             tag += " a" + std::to_string(k) + "=\"\"";
+         std::string tag = "<PARAM id=\"delayA\" value=\"1\"";
+         for (int k = 0; k < 12; ++k)
+             tag += " base64:b" + std::to_string(k) + "=\"2147483647.AAAA\"";
          return ours(tag + "/>");
      },
-     StateText::tooManyAttributes},
-    // Every name goes into the framework's sorted name pool: quadratic in distinct names.
-    {"many distinct names",
-     []
-     {
-         std::string inner;
-         for (int e = 0; e < 3000; ++e)
-         {
-             inner += "<E";
-             for (int k = 0; k < Limits::maxAttributes; ++k)
-                 inner += " n" + std::to_string(e * Limits::maxAttributes + k) + "=\"\"";
-             inner += "/>";
-         }
-         return ours(inner);
-     },
-     StateText::tooManyNames},
-    {"many elements", [] { return ours(repeat("<PARAM id=\"delayA\" value=\"5\"/>", 30000)); },
-     StateText::tooManyElements},
-    {"deep nesting", [] { return repeat("<VRXT590>", 100000); }, StateText::tooDeep},
-    // The framework's reader loops for good on an instruction inside an element.
-    {"instruction in an element", [] { return std::string("<VRXT590><??>7"); },
-     StateText::instructionInElement},
-    {"oversized", [] { return oursPaddedTo("", Limits::maxBytes + 1); }, StateText::tooLarge},
+     StateRefusal::binaryAttribute},
+    {"oversized", [] { return oursPaddedTo("", Limits::maxBytes + 1); }, StateRefusal::tooLarge},
 
     // The largest documents still read, one per limit that bounds the work.
-    {"largest accepted", [] { return oursPaddedTo("", Limits::maxBytes); }, StateText::accepted},
-    {"long value with the most references",
-     []
-     {
-         return ours("<X v=\"" + repeat(std::string(16000, 'x') + "&amp;", Limits::maxReferencesPerValue) +
-                     "\"/>");
-     },
-     StateText::accepted},
+    {"largest accepted", [] { return oursPaddedTo("", Limits::maxBytes); }, StateRefusal::none},
     {"every limit at once",
      []
      {
-         // As deep, as many elements, attributes and distinct names as allowed, in 1 MiB.
+         // As deep, as many elements and attributes as allowed, in 1 MiB.
          std::string inner = repeat("<D>", Limits::maxDepth - 1);
          const int elements = Limits::maxElements - 3 - (Limits::maxDepth - 1);
          for (int e = 0; e < elements; ++e)
          {
              inner += "<E" + std::to_string(e % 8);
              for (int k = 0; k < Limits::maxAttributes; ++k)
-                 inner += " n" + std::to_string((e * Limits::maxAttributes + k) % (Limits::maxNames - 16)) +
-                          "=\"&amp;\"";
+                 inner += " n" + std::to_string(k) + "=\"&amp;\"";
              inner += "/>";
          }
          inner += repeat("</D>", Limits::maxDepth - 1);
          return oursPaddedTo(inner, Limits::maxBytes);
      },
-     StateText::accepted},
+     StateRefusal::none},
 };
+
+// The largest ordinary document: how long any answer may take is measured against it.
+inline const Case& largestOrdinary()
+{
+    return kCases[std::size(kCases) - 2];
+}
 } // namespace hostileStates

@@ -1,12 +1,20 @@
 // libFuzzer target: any block of bytes handed to setStateInformation must leave the processor
-// in a legal state: every parameter finite and in range, program index and memories sane, and a
-// saved state that restores to itself.
+// in a legal state (every parameter finite and in range, program index and memories sane). A
+// block the reader refuses changes nothing; a block it accepts saves a state that a fresh
+// instance loads to the same settings and saves again byte for byte.
 #include "processor/PluginProcessor.h"
+#include "processor/StateReader.h"
 
 #include <cstdlib>
 
 namespace
 {
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
 VRXT590AudioProcessor& processor()
 {
     // Kept for the life of the process: the framework's shutdown at exit must not race the
@@ -17,18 +25,16 @@ VRXT590AudioProcessor& processor()
     return *instance;
 }
 
-void require(bool condition)
+juce::MemoryBlock save(VRXT590AudioProcessor& p)
 {
-    if (!condition)
-        std::abort();
+    juce::MemoryBlock block;
+    p.getStateInformation(block);
+    require(block.getSize() > 9);
+    return block;
 }
-} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void requireLegal(VRXT590AudioProcessor& p)
 {
-    auto& p = processor();
-    p.setStateInformation(data, (int) std::min(size, (size_t) std::numeric_limits<int>::max()));
-
     for (auto* param : p.getParameters())
     {
         const float v = param->getValue();
@@ -42,15 +48,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (int ch = 0; ch < 2; ++ch)
                 require(std::isfinite(s.delay[ch]) && std::isfinite(s.pitch[ch]));
     }
+}
 
-    // Saving what was restored must always work, and that saved state must restore to itself:
-    // saved again, it gives the same bytes.
-    juce::MemoryBlock saved;
-    p.getStateInformation(saved);
-    require(saved.getSize() > 9);
-    p.setStateInformation(saved.getData(), (int) saved.getSize());
-    juce::MemoryBlock again;
-    p.getStateInformation(again);
-    require(again == saved);
+void requireSameSettings(VRXT590AudioProcessor& a, VRXT590AudioProcessor& b)
+{
+    for (int i = 0; i < a.getParameters().size(); ++i)
+        require(a.getParameters()[i]->getValue() == b.getParameters()[i]->getValue());
+    require(a.getCurrentProgram() == b.getCurrentProgram() && a.editorWidth == b.editorWidth);
+    for (size_t k = 0; k < a.keypads.size(); ++k)
+    {
+        require(a.keypads[k]->storeIndex == b.keypads[k]->storeIndex);
+        for (int j = 0; j < vrxs70::Keypad::kStoreCount; ++j)
+            for (int ch = 0; ch < 2; ++ch)
+                require(a.keypads[k]->stores[j].delay[ch] == b.keypads[k]->stores[j].delay[ch] &&
+                        a.keypads[k]->stores[j].pitch[ch] == b.keypads[k]->stores[j].pitch[ch]);
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    auto& p = processor();
+    const auto size32 = (int) std::min(size, (size_t) std::numeric_limits<int>::max());
+    const auto before = save(p);
+    p.setStateInformation(data, size32);
+    requireLegal(p);
+    const auto saved = save(p);
+
+    if (vrxt590::readStateBlock(data, (size_t) size32).refusal != vrxt590::StateRefusal::none)
+    {
+        require(saved == before);
+        return 0;
+    }
+    VRXT590AudioProcessor fresh;
+    fresh.setStateInformation(saved.getData(), (int) saved.getSize());
+    requireSameSettings(p, fresh);
+    require(save(fresh) == saved);
     return 0;
 }

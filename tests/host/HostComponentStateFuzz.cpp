@@ -146,13 +146,16 @@ cs::Bytes mutate(const cs::Bytes& input, const cs::Bytes& pristine, const std::v
     return b;
 }
 
-// After any state the plug-in still saves a state of its own that restores to itself, and
-// processes finite, bounded audio.
-void expectHealthy(juce::AudioPluginInstance& p, juce::Random& rng)
+// After any state the plug-in still saves a state of its own, which a second instance, moved
+// away from it in every parameter first, restores to the same bytes; and it processes finite,
+// bounded audio.
+void expectHealthy(juce::AudioPluginInstance& p, juce::AudioPluginInstance& other, const cs::Bytes& contrast,
+                   juce::Random& rng)
 {
     const auto state = cs::get(p);
-    ASSERT_EQ(cs::set(p, state), Steinberg::kResultTrue);
-    const auto again = cs::get(p);
+    ASSERT_EQ(cs::set(other, contrast), Steinberg::kResultTrue);
+    ASSERT_EQ(cs::set(other, state), Steinberg::kResultTrue);
+    const auto again = cs::get(other);
     // Compared as text, so a failure shows the two documents.
     ASSERT_EQ(std::string(again.begin(), again.end()), std::string(state.begin(), state.end()));
 
@@ -188,6 +191,14 @@ TEST_F(HostTest, MutatedStatesThroughTheVst3Interface)
         seeds.push_back(cs::get(*source));
     }
 
+    // Every parameter away from every program's value, so a value a reload misses shows.
+    auto other = load();
+    other->setCurrentProgram(137);
+    juce::Random contrastRng(7);
+    for (auto* param : pluginParameters(*other))
+        param->setValueNotifyingHost(contrastRng.nextFloat());
+    const auto contrast = cs::get(*other);
+
     auto p = load();
     p->prepareToPlay(kSampleRate, 256);
     for (int i = 0; i < cases; ++i)
@@ -199,7 +210,7 @@ TEST_F(HostTest, MutatedStatesThroughTheVst3Interface)
         cs::set(*p, bytes);
         // Checked after every case, so a failure names the state that caused it.
         SCOPED_TRACE("case " + std::to_string(i));
-        expectHealthy(*p, rng);
+        expectHealthy(*p, *other, contrast, rng);
         if (HasFatalFailure())
         {
             if (const char* dir = std::getenv("VRX_STATE_FUZZ_DUMP"))

@@ -111,8 +111,9 @@ TEST_F(EditorInHost, AudioRunsWhileTheHostChangesEverything)
 
     EXPECT_TRUE(finite.load());
     EXPECT_GT(blocks.load(), kRounds);
-    // The plug-in still answers: a saved state restores to itself.
+    // The plug-in still answers: what it saves now, a new instance loads and saves the same.
     const auto state = cs::get(*p);
-    EXPECT_EQ(cs::set(*p, state), Steinberg::kResultTrue);
-    EXPECT_EQ(cs::get(*p), state);
+    auto fresh = load();
+    EXPECT_EQ(cs::set(*fresh, state), Steinberg::kResultTrue);
+    EXPECT_EQ(cs::get(*fresh), state);
 }
