@@ -2,6 +2,7 @@
 #include "processor/StateReader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 namespace
@@ -19,6 +20,18 @@ const juce::Identifier kPitchSecond{"pB"};
 const juce::Identifier kId{"id"};
 const juce::Identifier kValue{"value"};
 const juce::Identifier kParam{"PARAM"};
+
+// The framework writes a double with 15 significant digits, which does not give every double
+// back; such a value is written with as many digits as it takes to read back exactly.
+juce::var exactly(double x)
+{
+    juce::var value(x);
+    if (vrxt590::readStateNumber(value.toString().toStdString()) == x)
+        return value;
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof(text), x).ptr;
+    return juce::String(text, (size_t) (end - text));
+}
 
 // Memories feed the delay and pitch parameters when recalled: keep them finite and in range. A
 // value that is missing or not a number reads as an empty memory's.
@@ -55,10 +68,10 @@ void VRXT590AudioProcessor::getStateInformation(juce::MemoryBlock& destData)
         for (const auto& store : keypad->stores)
         {
             juce::ValueTree s(kStore);
-            s.setProperty(kDelayFirst, store.delay[0], nullptr);
-            s.setProperty(kDelaySecond, store.delay[1], nullptr);
-            s.setProperty(kPitchFirst, store.pitch[0], nullptr);
-            s.setProperty(kPitchSecond, store.pitch[1], nullptr);
+            s.setProperty(kDelayFirst, exactly(store.delay[0]), nullptr);
+            s.setProperty(kDelaySecond, exactly(store.delay[1]), nullptr);
+            s.setProperty(kPitchFirst, exactly(store.pitch[0]), nullptr);
+            s.setProperty(kPitchSecond, exactly(store.pitch[1]), nullptr);
             k.appendChild(s, nullptr);
         }
         stores.appendChild(k, nullptr);

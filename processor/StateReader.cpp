@@ -81,9 +81,9 @@ bool isValidUtf8(std::string_view text)
     return true;
 }
 
-// A number written whole: optional white space around it, nothing else. Text that is not a
-// number, or not a finite one, reads as NaN.
-double parseNumber(std::string_view text)
+} // namespace
+
+double readStateNumber(std::string_view text)
 {
     while (!text.empty() && isSpace(text.front()))
         text.remove_prefix(1);
@@ -97,6 +97,8 @@ double parseNumber(std::string_view text)
     return value;
 }
 
+namespace
+{
 // What an element is to us, by where it stands.
 enum class Role
 {
@@ -452,7 +454,7 @@ private:
 
     void keep(Field field, const std::string& value, bool fits, SavedParam& param)
     {
-        const double number = fits ? parseNumber(value) : std::numeric_limits<double>::quiet_NaN();
+        const double number = fits ? readStateNumber(value) : std::numeric_limits<double>::quiet_NaN();
         auto& stores = result.state.stores;
         switch (field)
         {

@@ -103,6 +103,10 @@ struct StateRead
 constexpr unsigned kStateMagic = 0x21324356;
 constexpr std::size_t kStateHeaderSize = 8;
 
+// A number as the reader reads one: the whole text (white space around it aside) in decimal or
+// exponent form, finite; NaN for anything else.
+double readStateNumber(std::string_view text);
+
 // Reads a whole block as the host hands it over.
 StateRead readStateBlock(const void* data, std::size_t size);
 

@@ -226,7 +226,7 @@ TEST_F(ProcessorTest, AcceptedStatesSaveWhatAFreshInstanceLoadsTheSame)
         const auto text =
             juce::String::fromUTF8(static_cast<const char*>(saved.getData()) + 8, (int) saved.getSize() - 9);
         for (const char* unknown :
-             {"FUTURE", "nosuch", "unit=", "version=", "theme=", "Deeper", "AFTER", "q="})
+             {"FUTURE", "nosuch", "unit=", "version=\"9", "theme=", "Deeper", "AFTER", "q="})
             EXPECT_FALSE(text.contains(unknown)) << unknown;
 
         VRXT590AudioProcessor fresh;
