@@ -59,13 +59,20 @@ struct Case
     StateRefusal verdict;
 };
 
-// `n` attributes named a0, a1, ... on one element.
-inline std::string manyAttributes(int n)
+// `n` attributes named a0, a1, ...
+inline std::string manyAttributes(int n, char quote = '"')
 {
-    std::string tag = "<X";
+    std::string attributes;
     for (int k = 0; k < n; ++k)
-        tag += " a" + std::to_string(k) + "=\"\"";
-    return tag + "/>";
+        attributes += " a" + std::to_string(k) + "=" + quote + quote;
+    return attributes;
+}
+
+// `markup` where a reader that ends a comment on the first "-->" it finds, even inside the
+// comment's own opening, takes it for an attribute value, and one that does not sees markup.
+inline std::string behindAComment(const std::string& opening, const std::string& markup)
+{
+    return opening + " <X a=\" --> " + markup + " \"/>";
 }
 
 // A binary attribute of the framework's tree format whose size field says `size`.
@@ -103,21 +110,24 @@ inline const Case kCases[] = {
     // Each reference copies the value read so far in the framework's reader: quadratic there.
     {"many references in one value", [] { return ours("<X v=\"" + repeat("&amp;", 200000) + "\"/>"); },
      StateRefusal::none},
-    {"many attributes on one element", [] { return ours(manyAttributes(80000)); },
+    {"many attributes on one element", [] { return ours("<X" + manyAttributes(80000) + "/>"); },
      StateRefusal::tooManyAttributes},
-    {"many attributes behind a comment", [] { return ours("<!--->" + manyAttributes(80000) + "-->"); },
+    {"many attributes behind a comment",
+     [] { return ours(behindAComment("<!-->", "<E" + manyAttributes(80000, '\'') + "/>")); },
      StateRefusal::comment},
     {"many elements", [] { return ours(repeat("<PARAM id=\"delayA\" value=\"5\"/>", 30000)); },
      StateRefusal::tooManyElements},
     {"deep nesting", [] { return repeat("<VRXT590>", 100000); }, StateRefusal::tooDeep},
-    {"deep nesting behind a comment",
-     [] { return "<VRXT590><!-->" + repeat("<E>", 130000) + "--></VRXT590>"; }, StateRefusal::comment},
+    {"deep nesting behind a comment", [] { return ours(behindAComment("<!-->", repeat("<E>", 130000))); },
+     StateRefusal::comment},
     // The framework's reader loops for good on an instruction inside an element.
     {"instruction in an element", [] { return std::string("<VRXT590><??>7"); }, StateRefusal::instruction},
-    {"instruction behind a comment", [] { return ours("<!--><X><??>--></X>"); }, StateRefusal::comment},
-    {"instruction behind a short comment", [] { return ours("<!--->--><??>7"); }, StateRefusal::comment},
+    {"instruction behind a comment", [] { return ours(behindAComment("<!-->", "<??>")); },
+     StateRefusal::comment},
+    {"instruction behind a short comment", [] { return ours(behindAComment("<!--->", "<??>")); },
+     StateRefusal::comment},
     // A name with a character one reader allows in names and another ends them on.
-    {"instruction in a value after a strange name", [] { return ours("<X a!b=\"<??>\"/><??>7"); },
+    {"instruction in a value after a strange name", [] { return ours("<X a!b=\"<??>\"/>"); },
      StateRefusal::malformedTag},
     {"instruction after a strange name", [] { return std::string("<VRXT590 X!=\"\"><??>7</VRXT590>"); },
      StateRefusal::malformedTag},

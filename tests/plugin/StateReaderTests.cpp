@@ -38,8 +38,9 @@ TEST(StateReader, TakesOurFormAndRefusesEverythingElse)
         {"<VRXT590 a='1' b=\"&amp;&lt;&gt;&quot;&apos;&#10;&#x1F600;\">\n <X y=\"\xc3\xa9\"/></VRXT590>",
          StateRefusal::none},
         // Exactly at each limit, and one past it.
-        {hs::ours(hs::manyAttributes(Limits::maxAttributes)), StateRefusal::none},
-        {hs::ours(hs::manyAttributes(Limits::maxAttributes + 1)), StateRefusal::tooManyAttributes},
+        {hs::ours("<X" + hs::manyAttributes(Limits::maxAttributes) + "/>"), StateRefusal::none},
+        {hs::ours("<X" + hs::manyAttributes(Limits::maxAttributes + 1) + "/>"),
+         StateRefusal::tooManyAttributes},
         {"<VRXT590>" + hs::repeat("<V>", Limits::maxDepth - 1) + hs::repeat("</V>", Limits::maxDepth - 1) +
              "</VRXT590>",
          StateRefusal::none},
