@@ -4,6 +4,10 @@
 
 namespace
 {
+// The framework's WAV and AIFF readers, as patched for this build, never give more audio than the
+// file holds; when the header claims more, they note the shortfall in bytes under this key.
+const char* const kBytesMissingKey = "DataBytesMissing";
+
 juce::AudioFormat* formatFor(const juce::File& file)
 {
     return audioFormats().findFormatForFileExtension(file.getFileExtension());
@@ -70,6 +74,16 @@ std::unique_ptr<juce::AudioFormatReader> openInput(const juce::File& file, juce:
     {
         error = file.getFileName() + " has an unsupported sample rate (" + juce::String(reader->sampleRate) +
                 " Hz)";
+        return nullptr;
+    }
+    if (const auto missing = reader->metadataValues.getValue(kBytesMissingKey, {}); missing.isNotEmpty())
+    {
+        // A shortfall would otherwise play as silence.
+        const double frameBytes = reader->numChannels * reader->bitsPerSample / 8.0;
+        const double there = (double) reader->lengthInSamples / reader->sampleRate;
+        const double claimed = there + missing.getLargeIntValue() / frameBytes / reader->sampleRate;
+        error = file.getFullPathName() + " is cut short: " + missing + " bytes of its audio are missing (" +
+                juce::String(claimed, 3) + " s claimed, " + juce::String(there, 3) + " s there)";
         return nullptr;
     }
     return reader;

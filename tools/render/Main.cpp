@@ -75,8 +75,13 @@ int render(const RenderOptions& options)
         if (position < inputLength)
         {
             const int fromFile = (int) std::min<juce::int64>(n, inputLength - position);
+            // The readers give what the file holds up to the length its header claims; a FLAC
+            // stream is only known to end early once it is decoded that far.
             if (!reader->read(&buffer, 0, fromFile, position, true, channels > 1))
-                return fail("reading " + inFile.getFullPathName() + " failed");
+                return fail("reading " + inFile.getFullPathName() + " failed at " +
+                            juce::String((double) position / rate, 3) + " s of the " +
+                            juce::String((double) inputLength / rate, 3) +
+                            " s its header claims: the file is cut short or damaged");
         }
         // The host always hands over whole blocks; a short last block is padded with silence.
         juce::AudioBuffer<float> view(buffer.getArrayOfWritePointers(), buffer.getNumChannels(), n);

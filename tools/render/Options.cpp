@@ -1,13 +1,9 @@
 #include "Options.h"
+#include "Numbers.h"
 
 namespace
 {
 constexpr double kMaxTailSeconds = 3600.0;
-
-bool isNumber(const juce::String& s)
-{
-    return s.isNotEmpty() && s.containsOnly("0123456789.") && s.indexOfChar('.') == s.lastIndexOfChar('.');
-}
 } // namespace
 
 const char* usageText()
@@ -106,12 +102,13 @@ juce::String parseOptions(const juce::StringArray& args, RenderOptions& options)
             if (!value(tail))
                 return missing();
             tail = tail.trim().toLowerCase();
+            double seconds = 0.0;
             if (tail == "auto")
                 options.tailAuto = true;
-            else if (isNumber(tail) && tail.getDoubleValue() <= kMaxTailSeconds)
+            else if (parseDecimal(tail, seconds) && seconds >= 0.0 && seconds <= kMaxTailSeconds)
             {
                 options.tailAuto = false;
-                options.tailSeconds = tail.getDoubleValue();
+                options.tailSeconds = seconds;
             }
             else
                 return "--tail needs a number of seconds (0 to 3600) or auto, got \"" + tail + "\"";

@@ -1,13 +1,21 @@
 #include "PluginSession.h"
+#include "Numbers.h"
 #include "tools/hosting/Vst3Bundle.h"
 
 #include <cmath>
 
 namespace
 {
-const char* const kBundleName = "VRX T590.vst3";
+// The plug-in's identity as its VST3 factory gives it (the build passes its product and company
+// names), so that --plugin cannot run some other plug-in under our name.
+const char* const kPluginName = VRX_PLUGIN_NAME;
+const char* const kPluginVendor = VRX_PLUGIN_VENDOR;
+const juce::String kBundleName = juce::String(kPluginName) + ".vst3";
 // Parameters with at most this many steps take a numeric index as well as their value words.
 constexpr int kMaxChoices = 16;
+// Decimal places a number given with --set is handed to the plug-in with: more than any
+// parameter's resolution.
+constexpr int kSettingDecimals = 9;
 
 bool isHostOwnParameter(const juce::AudioProcessorParameter& p)
 {
@@ -21,15 +29,15 @@ juce::String vst3IdFor(const juce::String& parameterId)
     return juce::String((juce::uint32) parameterId.hashCode() & 0x7fffffffu);
 }
 
-// The leading number of a value text ("250.000", "-3.5 dB"), if there is one.
-bool leadingNumber(const juce::String& text, double& value)
+// The value a switch or choice shows at step `index`.
+juce::String stepText(const juce::AudioProcessorParameter& p, int index)
 {
-    const auto t = text.trim();
-    if (t.isEmpty() ||
-        !(juce::CharacterFunctions::isDigit(t[0]) || t[0] == '-' || t[0] == '+' || t[0] == '.'))
-        return false;
-    value = t.getDoubleValue();
-    return true;
+    return p.getText((float) index / (float) (p.getNumSteps() - 1), 100).trim();
+}
+
+bool isChoice(const juce::AudioProcessorParameter& p)
+{
+    return p.getNumSteps() >= 2 && p.getNumSteps() <= kMaxChoices;
 }
 } // namespace
 
@@ -52,12 +60,15 @@ juce::String PluginSession::load(const juce::String& path, double sampleRate, in
     const auto bundle =
         path.isNotEmpty() ? juce::File::getCurrentWorkingDirectory().getChildFile(path) : findDefaultBundle();
     if (bundle == juce::File())
-        return juce::String("cannot find ") + kBundleName +
-               " in ~/.vst3 or the system's VST3 folders; use --plugin";
+        return "cannot find " + kBundleName + " in ~/.vst3 or the system's VST3 folders; use --plugin";
     if (!bundle.exists())
         return "cannot find the plug-in " + bundle.getFullPathName();
 
     auto loaded = vrxhost::loadVst3Bundle(bundle, sampleRate, kBlockSize);
+    const auto& found = loaded.description;
+    if (loaded.pluginsFound > 0 && (found.name != kPluginName || found.manufacturerName != kPluginVendor))
+        return bundle.getFullPathName() + " holds \"" + found.name + "\" by \"" + found.manufacturerName +
+               "\", not " + kPluginName;
     if (loaded.plugin == nullptr)
         return loaded.error;
     instance = std::move(loaded.plugin);
@@ -120,37 +131,43 @@ juce::String PluginSession::applySetting(const RenderOptions::Setting& s)
         return "unknown parameter \"" + s.parameter + "\" (see --list-parameters)";
 
     const auto name = param->getName(100);
-    const float normalised = param->getValueForText(s.value);
-    double wanted = 0.0;
-    if (leadingNumber(s.value, wanted))
+    const auto lowText = param->getText(0.0f, 100).trim(), highText = param->getText(1.0f, 100).trim();
+    double wanted = 0.0, low = 0.0, high = 0.0;
+    const bool numeric = parseDecimal(s.value, wanted);
+    if (numeric && parseDecimal(lowText, low) && parseDecimal(highText, high))
     {
         // The text conversion clamps, so compare against the ends of the range instead.
-        double low = 0.0, high = 0.0;
-        if (leadingNumber(param->getText(0.0f, 100), low) && leadingNumber(param->getText(1.0f, 100), high))
-        {
-            const double slack = 1.0e-6 * std::max(1.0, std::abs(high - low));
-            if (wanted < std::min(low, high) - slack || wanted > std::max(low, high) + slack)
-                return "value " + s.value + " is out of range for \"" + name + "\" (" +
-                       param->getText(0.0f, 100) + " to " + param->getText(1.0f, 100) + ")";
-        }
-        else if (!param->getText(normalised, 100).equalsIgnoreCase(s.value))
-        {
-            // A switch or choice given a number: its index (switches 0 or 1, routing 0 to 3).
-            const int steps = param->getNumSteps();
-            const bool whole = std::abs(wanted - std::round(wanted)) < 1.0e-9;
-            if (steps < 2 || steps > kMaxChoices || !whole || wanted < 0.0 || wanted > steps - 1)
-                return "value " + s.value + " is not one of \"" + name + "\"'s values (" +
-                       param->getText(0.0f, 100) + " ... " + param->getText(1.0f, 100) + " or 0 to " +
-                       juce::String(steps - 1) + ")";
-            param->setValueNotifyingHost((float) (wanted / (steps - 1)));
-            return {};
-        }
+        const double slack = 1.0e-6 * std::max(1.0, std::abs(high - low));
+        if (wanted < std::min(low, high) - slack || wanted > std::max(low, high) + slack)
+            return "value " + s.value + " is out of range for \"" + name + "\" (" + lowText + " to " +
+                   highText + ")";
+        // The plug-in converts the number it is handed, written out in full, not the text as typed.
+        param->setValueNotifyingHost(param->getValueForText(juce::String(wanted, kSettingDecimals)));
+        return {};
     }
-    else if (!param->getText(normalised, 100).trim().equalsIgnoreCase(s.value.trim()))
+    if (!isChoice(*param))
+        return "value \"" + s.value + "\" is not a number for \"" + name + "\"";
+
+    // A switch or choice: one of its value words (any case), or its index (switches 0 or 1,
+    // routing 0 to 3).
+    const int steps = param->getNumSteps();
+    int index = -1;
+    if (numeric)
     {
-        return "value \"" + s.value + "\" is not valid for \"" + name + "\"";
+        if (wanted >= 0.0 && wanted <= steps - 1 && wanted == std::floor(wanted))
+            index = (int) wanted;
     }
-    param->setValueNotifyingHost(normalised);
+    else
+    {
+        for (int i = 0; i < steps && index < 0; ++i)
+            if (stepText(*param, i).equalsIgnoreCase(s.value))
+                index = i;
+    }
+    const auto values = " (" + lowText + " ... " + highText + " or 0 to " + juce::String(steps - 1) + ")";
+    if (index < 0)
+        return numeric ? "value " + s.value + " is not one of \"" + name + "\"'s values" + values
+                       : "value \"" + s.value + "\" is not valid for \"" + name + "\"" + values;
+    param->setValueNotifyingHost((float) index / (float) (steps - 1));
     return {};
 }
 
