@@ -345,9 +345,8 @@ TEST_F(ManualTest, ParameterTableIsWhatItsGeneratorWrites)
     std::ifstream in(kManualPath);
     std::ostringstream manual;
     manual << in.rdbuf();
-    const auto regenerated =
-        manualdocs::withParameterTable(manual.str(), manualdocs::parameterTable(*processor));
-    ASSERT_TRUE(regenerated.has_value()) << "docs/manual.md has lost its parameter markers";
-    EXPECT_EQ(*regenerated, manual.str())
+    const auto table = manualdocs::parameterTableIn(manual.str());
+    ASSERT_TRUE(table.has_value()) << "docs/manual.md has lost its parameter markers";
+    EXPECT_EQ(*table, manualdocs::parameterTable(*processor))
         << "the manual's parameter table is out of date: cmake --build build-tests --target manual-docs";
 }

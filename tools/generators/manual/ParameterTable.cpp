@@ -152,7 +152,10 @@ std::string parameterTable(VRXT590AudioProcessor& processor)
     return md.str();
 }
 
-std::optional<std::string> withParameterTable(const std::string& manual, const std::string& table)
+namespace
+{
+// Where the table between the markers begins and ends in `manual`.
+std::optional<std::pair<size_t, size_t>> tableSpan(const std::string& manual)
 {
     const auto begin = manual.find(kBeginMarker);
     if (begin == std::string::npos)
@@ -161,7 +164,24 @@ std::optional<std::string> withParameterTable(const std::string& manual, const s
     const auto end = manual.find(kEndMarker, begin);
     if (afterBegin == std::string::npos || end == std::string::npos || end < afterBegin)
         return std::nullopt;
-    return manual.substr(0, afterBegin + 1) + table + manual.substr(end);
+    return std::make_pair(afterBegin + 1, end);
+}
+} // namespace
+
+std::optional<std::string> withParameterTable(const std::string& manual, const std::string& table)
+{
+    const auto span = tableSpan(manual);
+    if (!span)
+        return std::nullopt;
+    return manual.substr(0, span->first) + table + manual.substr(span->second);
+}
+
+std::optional<std::string> parameterTableIn(const std::string& manual)
+{
+    const auto span = tableSpan(manual);
+    if (!span)
+        return std::nullopt;
+    return manual.substr(span->first, span->second - span->first);
 }
 
 } // namespace manualdocs

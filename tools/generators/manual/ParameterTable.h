@@ -18,4 +18,7 @@ std::string parameterTable(VRXT590AudioProcessor& processor);
 // marker is missing or out of order.
 std::optional<std::string> withParameterTable(const std::string& manual, const std::string& table);
 
+// The lines between the parameter markers of `manual`; nothing when a marker is missing.
+std::optional<std::string> parameterTableIn(const std::string& manual);
+
 } // namespace manualdocs
