@@ -173,7 +173,7 @@ private:
     bool act(const std::string& action)
     {
         static const std::regex keys(R"(^(`[0-9A-D*#]`\s*)+$)");
-        static const std::regex lockSwitch(R"(^Lock switch ([ABCD]) to (LOCK IN|NORM)$)");
+        static const std::regex lockSwitch(R"(^Switch ([ABCD]) to (lock in|norm)$)");
         static const std::regex wait(R"(^Wait ([0-9.]+) s$)");
         static const std::regex press(R"(^Press (▲|▼)$)");
         static const std::regex hold(R"(^Hold (▲|▼) for ([0-9.]+) s$)");
@@ -190,7 +190,7 @@ private:
         }
         if (std::regex_match(action, m, lockSwitch))
         {
-            processor.setParam(ids::lock[m.str(1)[0] - 'A'], m.str(2) == "LOCK IN" ? 1.0f : 0.0f);
+            processor.setParam(ids::lock[m.str(1)[0] - 'A'], m.str(2) == "lock in" ? 1.0f : 0.0f);
             return true;
         }
         if (std::regex_match(action, m, wait))
@@ -211,7 +211,7 @@ private:
             keypad().endNudge();
             return true;
         }
-        if (action == "Flip RESET")
+        if (action == "Flip reset keypads")
         {
             for (auto& k : processor.keypads)
                 k->reset();
