@@ -8,8 +8,9 @@ add_executable(plugin_tests ${VRX_PLUGIN_TEST_SOURCES})
 vrx_use_shared_code(plugin_tests)
 target_link_libraries(plugin_tests PRIVATE GTest::gtest GTest::gtest_main)
 if(NOT VRX_TSAN)
-    # The README's lock-in demonstration runs inside the plug-in tests.
-    target_link_libraries(plugin_tests PRIVATE vrx_lockin_demo)
+    # The README's lock-in demonstration and the manual's parameter table are checked inside the
+    # plug-in tests.
+    target_link_libraries(plugin_tests PRIVATE vrx_lockin_demo vrx_manual_docs)
 endif()
 target_include_directories(plugin_tests PRIVATE "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
 target_compile_definitions(plugin_tests PRIVATE
