@@ -20,6 +20,19 @@ struct HostRecorder : juce::AudioProcessorListener
     void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int) override { ++gestures; }
 };
 
+// A processor's saved state, as a host stores it.
+inline juce::MemoryBlock savedState(VRXT590AudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation(block);
+    return block;
+}
+
+inline void restoreState(VRXT590AudioProcessor& p, const juce::MemoryBlock& block)
+{
+    p.setStateInformation(block.getData(), (int) block.getSize());
+}
+
 // A processor with the framework's message manager available, as inside a host.
 class ProcessorTest : public ::testing::Test
 {

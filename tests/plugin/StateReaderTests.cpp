@@ -168,13 +168,6 @@ TEST(StateReader, ReadsTheBlockHeader)
 
 namespace
 {
-juce::MemoryBlock save(VRXT590AudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation(block);
-    return block;
-}
-
 void restore(VRXT590AudioProcessor& p, const std::string& xml)
 {
     const auto block = hs::wrap(xml);
@@ -187,7 +180,7 @@ TEST_F(ProcessorTest, RefusedHostileStatesChangeNothing)
 {
     processor->setParam("delayA", 321.5f);
     processor->setCurrentProgram(94);
-    const auto before = save(*processor);
+    const auto before = savedState(*processor);
     for (const auto& c : hs::kCases)
     {
         SCOPED_TRACE(c.name);
@@ -197,7 +190,7 @@ TEST_F(ProcessorTest, RefusedHostileStatesChangeNothing)
             EXPECT_FLOAT_EQ(processor->getParam("delayA"), 1234.0f);
             processor->setStateInformation(before.getData(), (int) before.getSize());
         }
-        EXPECT_EQ(save(*processor), before);
+        EXPECT_EQ(savedState(*processor), before);
     }
 }
 
@@ -223,7 +216,7 @@ TEST_F(ProcessorTest, AcceptedStatesSaveWhatAFreshInstanceLoadsTheSame)
     {
         SCOPED_TRACE(document);
         restore(*processor, document);
-        const auto saved = save(*processor);
+        const auto saved = savedState(*processor);
         const auto text =
             juce::String::fromUTF8(static_cast<const char*>(saved.getData()) + 8, (int) saved.getSize() - 9);
         for (const char* unknown :
@@ -232,7 +225,7 @@ TEST_F(ProcessorTest, AcceptedStatesSaveWhatAFreshInstanceLoadsTheSame)
 
         VRXT590AudioProcessor fresh;
         fresh.setStateInformation(saved.getData(), (int) saved.getSize());
-        EXPECT_EQ(save(fresh), saved);
+        EXPECT_EQ(savedState(fresh), saved);
         for (int i = 0; i < processor->getParameters().size(); ++i)
             EXPECT_EQ(fresh.getParameters()[i]->getValue(), processor->getParameters()[i]->getValue()) << i;
         EXPECT_EQ(fresh.getCurrentProgram(), processor->getCurrentProgram());

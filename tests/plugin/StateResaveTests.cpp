@@ -3,13 +3,6 @@
 // Saving after a restore of an unusual block: what is saved must restore to the same settings.
 namespace
 {
-juce::MemoryBlock save(VRXT590AudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation(block);
-    return block;
-}
-
 void restoreXml(VRXT590AudioProcessor& p, const juce::String& xml)
 {
     juce::MemoryBlock block;
@@ -19,7 +12,7 @@ void restoreXml(VRXT590AudioProcessor& p, const juce::String& xml)
 
 std::unique_ptr<juce::XmlElement> savedXml(VRXT590AudioProcessor& p)
 {
-    const auto block = save(p);
+    const auto block = savedState(p);
     return juce::AudioProcessor::getXmlFromBinary(block.getData(), (int) block.getSize());
 }
 } // namespace
@@ -41,7 +34,7 @@ TEST_F(ProcessorTest, SaveAfterAPartialRestoreCarriesEveryValue)
     EXPECT_EQ(params, 38);
 
     VRXT590AudioProcessor other;
-    const auto block = save(*processor);
+    const auto block = savedState(*processor);
     other.setStateInformation(block.getData(), (int) block.getSize());
     for (int i = 0; i < processor->getParameters().size(); ++i)
         EXPECT_EQ(other.getParameters()[i]->getValue(), processor->getParameters()[i]->getValue()) << i;
@@ -59,11 +52,11 @@ TEST_F(ProcessorTest, BlockWithSeveralStoresResavesWithOne)
     EXPECT_EQ(xml->getChildByName("STORES")->getIntAttribute("preset"), 3);
     EXPECT_EQ(xml->getChildElement(xml->getNumChildElements() - 1)->getTagName(), "STORES");
 
-    const auto first = save(*processor);
+    const auto first = savedState(*processor);
     processor->setStateInformation(first.getData(), (int) first.getSize());
     EXPECT_EQ(processor->currentProgram, 3);
     EXPECT_EQ(processor->editorWidth, 700);
-    EXPECT_EQ(save(*processor), first);
+    EXPECT_EQ(savedState(*processor), first);
 }
 
 // A value between a parameter's steps (not one this plug-in writes) snaps to the step, so the
@@ -76,17 +69,17 @@ TEST_F(ProcessorTest, ValuesBetweenStepsSnapOnRestore)
     EXPECT_FLOAT_EQ(processor->getParam("inC"), 1.0f);
     EXPECT_FLOAT_EQ(processor->getParam("delayB"), 100.0f);
     EXPECT_FLOAT_EQ(processor->getParam("pitchA"), 1.0f);
-    const auto first = save(*processor);
+    const auto first = savedState(*processor);
     processor->setStateInformation(first.getData(), (int) first.getSize());
-    EXPECT_EQ(save(*processor), first);
+    EXPECT_EQ(savedState(*processor), first);
 }
 
 // An element repeating an attribute is not well-formed XML; which value would count is unclear,
 // so the block changes nothing.
 TEST_F(ProcessorTest, RepeatedAttributeIsRefused)
 {
-    const auto before = save(*processor);
+    const auto before = savedState(*processor);
     restoreXml(*processor,
                "<VRXT590><PARAM id=\"inC\" value=\"4.7\" value=\"0.9\"/><STORES preset=\"9\"/></VRXT590>");
-    EXPECT_EQ(save(*processor), before);
+    EXPECT_EQ(savedState(*processor), before);
 }

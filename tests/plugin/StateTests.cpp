@@ -4,18 +4,6 @@
 
 namespace
 {
-juce::MemoryBlock saveState(VRXT590AudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation(block);
-    return block;
-}
-
-void restore(VRXT590AudioProcessor& p, const juce::MemoryBlock& block)
-{
-    p.setStateInformation(block.getData(), (int) block.getSize());
-}
-
 juce::MemoryBlock wrapXml(const juce::String& xml)
 {
     juce::MemoryBlock block;
@@ -68,10 +56,10 @@ void scramble(VRXT590AudioProcessor& p, unsigned seed)
 TEST_F(ProcessorTest, StateRoundTripsEverySavedField)
 {
     scramble(*processor, 1);
-    const auto block = saveState(*processor);
+    const auto block = savedState(*processor);
 
     VRXT590AudioProcessor fresh;
-    restore(fresh, block);
+    restoreState(fresh, block);
     EXPECT_EQ(allValues(fresh), allValues(*processor));
     EXPECT_EQ(fresh.getCurrentProgram(), 37);
     EXPECT_EQ(fresh.editorWidth, 1500);
@@ -92,7 +80,7 @@ TEST_F(ProcessorTest, StateRoundTripsEverySavedField)
 
 TEST_F(ProcessorTest, SavedBlockLayout)
 {
-    const auto block = saveState(*processor);
+    const auto block = savedState(*processor);
     const auto* bytes = static_cast<const char*>(block.getData());
     ASSERT_GT(block.getSize(), 9u);
     EXPECT_EQ(juce::ByteOrder::littleEndianInt(bytes), 0x21324356u);
@@ -116,10 +104,10 @@ TEST_F(ProcessorTest, SavedBlockLayout)
     EXPECT_EQ(s->getAttributeName(3), "pB");
 
     // Saving again after a restore still writes one STORES, last.
-    restore(*processor, block);
-    restore(*processor, saveState(*processor));
+    restoreState(*processor, block);
+    restoreState(*processor, savedState(*processor));
     auto again =
-        juce::AudioProcessor::getXmlFromBinary(saveState(*processor).getData(), (int) block.getSize());
+        juce::AudioProcessor::getXmlFromBinary(savedState(*processor).getData(), (int) block.getSize());
     ASSERT_NE(again, nullptr);
     int storesCount = 0;
     for (auto* child : again->getChildIterator())
@@ -132,11 +120,11 @@ TEST_F(ProcessorTest, PartialStoresAndClamps)
 {
     scramble(*processor, 2);
     const auto before = processor->keypads[1]->stores[0].delay[0];
-    restore(*processor,
-            wrapXml("<VRXT590><PARAM id=\"pitchA\" value=\"banana\"/><PARAM id=\"inB\" value=\"42\"/>"
-                    "<PARAM id=\"delayC\"/>"
-                    "<STORES preset=\"5\"><K current=\"12\"><S dA=\"1\" dB=\"2\" pA=\"1.5\" pB=\"0.5\"/>"
-                    "<S/><S/><S/><S dA=\"9\"/></K></STORES></VRXT590>"));
+    restoreState(*processor,
+                 wrapXml("<VRXT590><PARAM id=\"pitchA\" value=\"banana\"/><PARAM id=\"inB\" value=\"42\"/>"
+                         "<PARAM id=\"delayC\"/>"
+                         "<STORES preset=\"5\"><K current=\"12\"><S dA=\"1\" dB=\"2\" pA=\"1.5\" pB=\"0.5\"/>"
+                         "<S/><S/><S/><S dA=\"9\"/></K></STORES></VRXT590>"));
     EXPECT_FLOAT_EQ(processor->getParam("pitchA"), 0.5f); // not a number reads as 0, clamped
     EXPECT_FLOAT_EQ(processor->getParam("inB"), 10.0f);
     EXPECT_FLOAT_EQ(processor->getParam("delayC"), 0.0f);
@@ -149,7 +137,7 @@ TEST_F(ProcessorTest, PartialStoresAndClamps)
     EXPECT_EQ(processor->keypads[0]->stores[5].delay[0], 100.0 * 6); // beyond the five given: kept
     EXPECT_EQ(processor->keypads[1]->stores[0].delay[0], before);    // only one K: keypad 1 kept
 
-    restore(*processor, wrapXml("<VRXT590><STORES><K current=\"0\"/></STORES></VRXT590>"));
+    restoreState(*processor, wrapXml("<VRXT590><STORES><K current=\"0\"/></STORES></VRXT590>"));
     EXPECT_EQ(processor->keypads[0]->storeIndex, 1);
     EXPECT_EQ(processor->getCurrentProgram(), 1);
 }
@@ -159,7 +147,7 @@ TEST_F(ProcessorTest, StateWithoutStoresKeepsProgramWidthAndMemories)
     scramble(*processor, 3);
     const float routing = processor->getParam("routing");
     const float pitch = processor->getParam("pitchC");
-    restore(*processor, wrapXml("<VRXT590><PARAM id=\"delayA\" value=\"250\"/></VRXT590>"));
+    restoreState(*processor, wrapXml("<VRXT590><PARAM id=\"delayA\" value=\"250\"/></VRXT590>"));
     EXPECT_FLOAT_EQ(processor->getParam("delayA"), 250.0f);
     EXPECT_FLOAT_EQ(processor->getParam("routing"), routing); // not in the block: kept
     EXPECT_FLOAT_EQ(processor->getParam("pitchC"), pitch);
@@ -172,7 +160,7 @@ TEST_F(ProcessorTest, UnusableBlocksChangeNothing)
 {
     scramble(*processor, 4);
     const auto values = allValues(*processor);
-    const auto good = saveState(*processor);
+    const auto good = savedState(*processor);
 
     std::vector<juce::MemoryBlock> bad;
     bad.push_back(juce::MemoryBlock(good.getData(), 8));                                  // too short
@@ -201,7 +189,7 @@ TEST_F(ProcessorTest, UnusableBlocksChangeNothing)
         wrapText("<?xml version=\"1.0\"?><VRXT590><PARAM id=\"inA\" value=\"1\"/><?pi?></VRXT590>"));
     for (const auto& block : bad)
     {
-        restore(*processor, block);
+        restoreState(*processor, block);
         EXPECT_EQ(allValues(*processor), values);
         EXPECT_EQ(processor->getCurrentProgram(), 37);
         EXPECT_EQ(processor->editorWidth, 1500);
@@ -212,7 +200,7 @@ TEST_F(ProcessorTest, UnusableBlocksChangeNothing)
 
 TEST_F(ProcessorTest, HostileBlocksNeverCrashOrLeaveParametersOutOfRange)
 {
-    const auto good = saveState(*processor);
+    const auto good = savedState(*processor);
     std::mt19937 rng(1234);
     auto check = [&]
     {
