@@ -112,6 +112,8 @@ stage "Release build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build"
 bundle="$(find "$build/VRXT590_artefacts/Release/VST3" -maxdepth 1 -name '*.vst3' | head -n 1)"
+"$root/scripts/check-binary-floor.sh" "$bundle/Contents/x86_64-linux/"*.so \
+    "$build/VRXT590_artefacts/Release/LV2/"*.lv2/*.so
 
 if [ "$quick" -eq 1 ]; then
     stage "Release unit and host tests"
