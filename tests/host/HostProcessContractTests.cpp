@@ -37,8 +37,8 @@ TEST_F(HostTest, OutOfContractProcessCallsAreRefusedWithNothingWritten)
     }
 }
 
-// Blocks longer than the prepared 512 samples are processed whole, and sound exactly like the same
-// input given in one block to an instance prepared for all of it.
+// Blocks longer than the prepared 512 samples are processed whole, and a second of them sounds
+// exactly like the same input given in one block to an instance prepared for all of it.
 TEST_F(HostTest, BlocksLongerThanPreparedSoundLikeOneBlock)
 {
     const std::vector<int> cases[] = {
@@ -51,17 +51,17 @@ TEST_F(HostTest, BlocksLongerThanPreparedSoundLikeOneBlock)
     {
         SCOPED_TRACE(::testing::PrintToString(lengths));
         std::vector<std::string> args{"pieces"};
-        std::string expected;
         for (const int length : lengths)
-        {
             args.push_back(std::to_string(length));
-            expected += "calling with " + std::to_string(length) + " samples: result ok\n";
-        }
-        expected += "same as one block, peak ";
         const auto run = runProcessChild(args);
         EXPECT_TRUE(run.exitedCleanly()) << "status " << run.status << "; output: " << run.output;
-        ASSERT_EQ(run.output.substr(0, expected.size()), expected) << run.output;
+        const std::string same = "same as one block, peak ";
+        if (run.output.rfind(same, 0) != 0)
+        {
+            ADD_FAILURE() << "expected \"" << same << "\"; output: " << run.output;
+            continue;
+        }
         // The comparison means something only if the plug-in sounded.
-        EXPECT_GT(std::stof(run.output.substr(expected.size())), 0.05f) << run.output;
+        EXPECT_GT(std::stof(run.output.substr(same.size())), 0.05f) << run.output;
     }
 }

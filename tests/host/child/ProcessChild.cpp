@@ -6,9 +6,10 @@
 //         One stereo call of LENGTH samples (negative: on a prepared instance) with every input and
 //         output sample set to a marker; prints "result R, buffers untouched|written".
 //     process_child pieces LENGTH...
-//         Calls of these lengths on an instance prepared for kPrepared samples, and the same input
-//         in one call on an instance prepared for all of it; prints "result R" per call, then
-//         "same as one block, peak P" or where the two first differ.
+//         Calls of these lengths, repeated in turn for kRenderLength samples, on an instance
+//         prepared for kPrepared samples, and the same input in one call on an instance prepared
+//         for all of it; prints "same as one block, peak P", or the first call that was refused
+//         or whose output differs.
 //
 // R is "ok", "false" or the number returned.
 #include "ComponentState.h"
@@ -29,6 +30,8 @@ constexpr int kChannels = 2;
 constexpr float kMarker = 0.25f;
 // A program with feedback and modulation, so that every piece depends on those before it.
 constexpr int kProgram = 155;
+// Long enough for the echoes of the input's first half to sound.
+constexpr int kRenderLength = 48000;
 
 // Stereo in and out buffers of at least one prepared block, every sample set to the marker, and
 // the ProcessData that hands `length` samples of them to the plug-in.
@@ -133,9 +136,15 @@ int refused(const std::string& when, int length)
     return 0;
 }
 
-int pieces(const std::vector<int>& lengths)
+int pieces(const std::vector<int>& pattern)
 {
-    const int total = std::accumulate(lengths.begin(), lengths.end(), 0);
+    std::vector<int> lengths;
+    int total = 0;
+    for (size_t k = 0; total < kRenderLength; ++k)
+    {
+        lengths.push_back(pattern[k % pattern.size()]);
+        total += lengths.back();
+    }
     const auto input = testInput(total);
 
     auto oneBlock = prepared(total);
@@ -152,10 +161,12 @@ int pieces(const std::vector<int>& lengths)
         Block block(length);
         for (int ch = 0; ch < kChannels; ++ch)
             std::copy_n(input[(size_t) ch].begin() + start, length, block.in[(size_t) ch].begin());
-        std::printf("calling with %d samples: ", length);
-        std::fflush(stdout);
         const auto result = audioProcessor(*inPieces).process(block.data);
-        std::printf("result %s\n", resultText(result).c_str());
+        if (result != kResultOk)
+        {
+            std::printf("call with %d samples: result %s\n", length, resultText(result).c_str());
+            return 0;
+        }
         for (int ch = 0; ch < kChannels; ++ch)
             for (int i = 0; i < length; ++i)
                 if (block.out[(size_t) ch][(size_t) i] != whole.out[(size_t) ch][(size_t) (start + i)])

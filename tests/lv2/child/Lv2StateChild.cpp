@@ -113,6 +113,12 @@ size_t addressSpaceInUse()
     return pages * (size_t) sysconf(_SC_PAGESIZE);
 }
 
+// The property a factory program is restored by, as the plug-in's presets name it.
+LV2_URID programKey(const LV2_Descriptor& d)
+{
+    return urids.get(std::string(d.URI) + ":Program");
+}
+
 std::string statusText(LV2_State_Status s)
 {
     return s == LV2_STATE_SUCCESS ? "success" : "error " + std::to_string((int) s);
@@ -149,14 +155,14 @@ int main(int argc, char** argv)
     else if (args[0] == "program")
     {
         const auto program = (int32_t) std::stol(args[1]);
-        restored = {urids.get(std::string(descriptor->URI) + "#Program"), urids.get(LV2_ATOM__Int),
+        restored = {programKey(*descriptor), urids.get(LV2_ATOM__Int),
                     std::string(reinterpret_cast<const char*>(&program), sizeof(program))};
     }
     else if (args[0] == "saved")
     {
         Plugin other(*descriptor);
         const auto program = (int32_t) 42;
-        if (other.restore({urids.get(std::string(descriptor->URI) + "#Program"), urids.get(LV2_ATOM__Int),
+        if (other.restore({programKey(*descriptor), urids.get(LV2_ATOM__Int),
                            std::string(reinterpret_cast<const char*>(&program), sizeof(program))}) !=
             LV2_STATE_SUCCESS)
             return 6;
