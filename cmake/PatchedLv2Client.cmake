@@ -16,6 +16,10 @@
 #    saved state follow it; no patch:Set messages for undeclared properties go out any more;
 #  - the editor's window tells the host its minimum and natural sizes and fills whatever size the
 #    host gives it; the editor's own grip resizes the host's window;
+#  - a restored state string is decoded only in the exact form the client saves, its size checked
+#    against the text and a cap before anything is allocated (a damaged size made the framework's
+#    decoder ask for gigabytes and throw into the host); a string or program that restores nothing
+#    is reported as an error, and no exception crosses the state or instantiate callbacks;
 #  - the plug-in's message thread waits for messages instead of polling every millisecond
 #    (juce_LinuxMessageThread.patch, applied beside both patched clients).
 # The framework stays untouched: the client file is copied into the build tree at configure time,

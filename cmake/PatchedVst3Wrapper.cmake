@@ -5,7 +5,11 @@
 #  - a program the host chooses is applied like a state load, so the host's view follows it at
 #    once and a value the host sets just afterwards is not overwritten by stale notifications.
 #  - the flag that marks a state or program load is atomic: the audio thread reads it while the
-#    message thread sets it.
+#    message thread sets it;
+#  - a host that breaks the processing contract no longer makes the wrapper write outside its
+#    buffers: a block longer than the length given to setupProcessing (the size of the wrapper's
+#    scratch buffers) is processed in pieces of that length, and a negative length, or audio before
+#    setActive, is refused with kResultFalse and nothing written.
 # The framework stays untouched: the wrapper file is copied into the build tree at configure
 # time, patched there, and the VST3 target compiles the copy instead of the original.
 include("${CMAKE_CURRENT_LIST_DIR}/FrameworkPatch.cmake")

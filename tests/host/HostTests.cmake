@@ -4,6 +4,8 @@ file(GLOB VRX_HOST_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/h
 if(WIN32)
     # The hostile-state test runs the plug-in in child processes under POSIX limits (fork, rlimit).
     list(FILTER VRX_HOST_TEST_SOURCES EXCLUDE REGEX "/HostHostileStateTests\\.cpp$")
+    # So does the test of out-of-contract process calls (fork).
+    list(FILTER VRX_HOST_TEST_SOURCES EXCLUDE REGEX "/HostProcessContractTests\\.cpp$")
     # The view-size test reaches the module's factory through the Linux loader (dlopen, an X11
     # run loop).
     list(FILTER VRX_HOST_TEST_SOURCES EXCLUDE REGEX "/HostViewSizeTests\\.cpp$")
@@ -46,6 +48,16 @@ if(NOT WIN32 AND NOT VRX_TSAN)
     target_link_libraries(state_child PRIVATE GTest::gtest juce_vst3_headers)
     target_compile_definitions(host_tests PRIVATE VRX_STATE_CHILD="$<TARGET_FILE:state_child>")
     add_dependencies(host_tests state_child)
+
+    # Makes out-of-contract process calls on the loaded bundle, in a process of its own.
+    add_executable(process_child "${CMAKE_CURRENT_SOURCE_DIR}/host/child/ProcessChild.cpp")
+    vrx_use_hosting(process_child)
+    target_compile_definitions(process_child PRIVATE
+        VRX_PLUGIN_BUNDLE="$<GENEX_EVAL:$<TARGET_PROPERTY:VRXT590_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
+    target_include_directories(process_child PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/host")
+    target_link_libraries(process_child PRIVATE GTest::gtest juce_vst3_headers)
+    target_compile_definitions(host_tests PRIVATE VRX_PROCESS_CHILD="$<TARGET_FILE:process_child>")
+    add_dependencies(host_tests process_child)
 endif()
 if(VRX_FUZZ)
     target_sources(host_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/sanitizers/KeepXLibrariesLoaded.cpp")

@@ -13,6 +13,15 @@ add_dependencies(lv2_tests VRXT590_VST3 VRXT590_LV2)
 # An empty home folder, so that the framework's default LV2 locations hold no installed copy.
 set(VRX_LV2_TEST_HOME "${CMAKE_CURRENT_BINARY_DIR}/lv2-home")
 file(MAKE_DIRECTORY "${VRX_LV2_TEST_HOME}")
+# A plain LV2 host (dlopen, the state interface) that restores one state in a process of its own.
+add_executable(lv2_state_child "${CMAKE_CURRENT_SOURCE_DIR}/lv2/child/Lv2StateChild.cpp")
+target_compile_definitions(lv2_state_child PRIVATE
+    VRX_LV2_BUNDLE="$<TARGET_FILE_DIR:VRXT590_LV2>/"
+    VRX_LV2_BINARY="$<TARGET_FILE:VRXT590_LV2>")
+target_link_libraries(lv2_state_child PRIVATE ${CMAKE_DL_LIBS})
+add_dependencies(lv2_state_child VRXT590_LV2)
+target_compile_definitions(lv2_tests PRIVATE VRX_LV2_STATE_CHILD="$<TARGET_FILE:lv2_state_child>")
+add_dependencies(lv2_tests lv2_state_child)
 vrx_discover_tests(lv2_tests host TIMEOUT 600 RUN_SERIAL TRUE ENVIRONMENT "HOME=${VRX_LV2_TEST_HOME}")
 
 # A tool missing on a developer's machine skips its check with a warning; in CI (CI=true) the
