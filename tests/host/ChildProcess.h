@@ -21,8 +21,11 @@ struct ChildRun
     bool exitedCleanly() const { return !killed && WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 };
 
-// Runs `args` (the program first), killing it once `limit` has passed.
-inline ChildRun runChild(std::vector<std::string> args, std::chrono::seconds limit)
+// Runs `args` (the program first), killing it once `limit` has passed. A child that prints
+// `ready` on a line of its own before the call under test gets `afterReady` from then on, so a
+// slow start does not eat into the call's own time.
+inline ChildRun runChild(std::vector<std::string> args, std::chrono::seconds limit,
+                         std::chrono::seconds afterReady = std::chrono::seconds(0))
 {
     std::vector<char*> argv;
     for (auto& a : args)
@@ -43,8 +46,8 @@ inline ChildRun runChild(std::vector<std::string> args, std::chrono::seconds lim
     close(out[1]);
 
     ChildRun run;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;)
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (bool ready = false;;)
     {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -62,6 +65,11 @@ inline ChildRun runChild(std::vector<std::string> args, std::chrono::seconds lim
         if (n <= 0)
             break;
         run.output.append(buffer, (size_t) n);
+        if (!ready && afterReady.count() > 0 && run.output.find("ready\n") != std::string::npos)
+        {
+            ready = true;
+            deadline = std::chrono::steady_clock::now() + afterReady;
+        }
     }
     close(out[0]);
     waitpid(pid, &run.status, 0);

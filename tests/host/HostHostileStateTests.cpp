@@ -1,10 +1,6 @@
+#include "ChildProcess.h"
 #include "HostFixture.h"
 #include "common/HostileStates.h"
-
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,68 +11,15 @@ namespace hs = hostileStates;
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
 // Loading the bundle is given a generous time (sanitizer builds are slow to start); the
 // setState call itself gets a tight one, and a gigabyte of memory on top of what is in use.
 constexpr auto kLoadTime = std::chrono::seconds(120);
 constexpr auto kCallTime = std::chrono::seconds(20);
 constexpr int kMemoryMiB = 1024;
 
-struct ChildRun
-{
-    std::string output;
-    bool killed = false;
-    int status = 0;
-};
-
-// Runs the state child on `stateFile`, killing it when it overruns either time limit.
 ChildRun runStateChild(const std::string& stateFile)
 {
-    std::string exe = VRX_STATE_CHILD, file = stateFile, memory = std::to_string(kMemoryMiB);
-    char* argv[] = {exe.data(), file.data(), memory.data(), nullptr};
-    int out[2];
-    if (pipe(out) != 0)
-        throw std::runtime_error("pipe failed");
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        execv(argv[0], argv);
-        _exit(127);
-    }
-    close(out[1]);
-
-    ChildRun run;
-    auto deadline = Clock::now() + kLoadTime;
-    for (bool ready = false;;)
-    {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
-        {
-            kill(pid, SIGKILL);
-            run.killed = true;
-            break;
-        }
-        pollfd p{out[0], POLLIN, 0};
-        if (poll(&p, 1, (int) left.count()) <= 0)
-            continue;
-        char buffer[256];
-        const auto n = read(out[0], buffer, sizeof(buffer));
-        if (n <= 0)
-            break;
-        run.output.append(buffer, (size_t) n);
-        if (!ready && run.output.find("ready\n") != std::string::npos)
-        {
-            ready = true;
-            deadline = Clock::now() + kCallTime;
-        }
-    }
-    close(out[0]);
-    waitpid(pid, &run.status, 0);
-    return run;
+    return runChild({VRX_STATE_CHILD, stateFile, std::to_string(kMemoryMiB)}, kLoadTime, kCallTime);
 }
 
 // Runs the child on one saved-state document; the call's time in ms, or a failure.
@@ -90,9 +33,9 @@ std::optional<double> timeStateCall(const std::string& document, bool accepted)
         return std::nullopt;
     }
     const auto run = runStateChild(file.getFile().getFullPathName().toStdString());
-    EXPECT_FALSE(run.killed) << "over its time limit; output: " << run.output;
-    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
-        << "status " << run.status << "; output: " << run.output;
+    EXPECT_TRUE(run.exitedCleanly()) << (run.killed ? "over its time limit"
+                                                    : "status " + std::to_string(run.status))
+                                     << "; output: " << run.output;
     const std::string expected = std::string("ready\n") + (accepted ? "changed " : "unchanged ");
     const auto at = run.output.find(expected);
     if (at == std::string::npos)
