@@ -137,8 +137,11 @@ void VRXT590AudioProcessor::applyParameters(const std::vector<vrxt590::SavedPara
                                         [&id](const auto& p) { return id == juce::StringRef(p.id.c_str()); });
         if (found != saved.end())
         {
-            // A value that is missing or not a number reads as 0, which the range then clamps.
-            const double plain = found->value && std::isfinite(*found->value) ? *found->value : 0.0;
+            // A PARAM without a value gives the parameter its default, as the framework's own
+            // restore does; a value that is not a number reads as 0, which the range then clamps.
+            const double plain = !found->value ? range.convertFrom0to1(ranged->getDefaultValue())
+                                 : std::isfinite(*found->value) ? *found->value
+                                                                : 0.0;
             const auto clamped = (float) juce::jlimit((double) range.start, (double) range.end, plain);
             normalised[(size_t) i] = range.convertTo0to1(range.snapToLegalValue(clamped));
         }

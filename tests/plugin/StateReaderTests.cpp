@@ -245,7 +245,7 @@ TEST_F(ProcessorTest, AcceptedStatesSaveWhatAFreshInstanceLoadsTheSame)
     // The second document's values, read as the block gives them.
     restore(*processor, documents[1]);
     EXPECT_FLOAT_EQ(processor->getParam("routing"), 3.0f);
-    EXPECT_FLOAT_EQ(processor->getParam("pitchA"), 0.5f); // no value reads as 0, clamped
+    EXPECT_FLOAT_EQ(processor->getParam("pitchA"), 1.0f); // no value: its default
     EXPECT_FLOAT_EQ(processor->getParam("pitchB"), 0.5f);
     EXPECT_FLOAT_EQ(processor->getParam("inC"), 1.0f);
     EXPECT_EQ(processor->getCurrentProgram(), 3);

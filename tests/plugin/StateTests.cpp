@@ -122,12 +122,14 @@ TEST_F(ProcessorTest, PartialStoresAndClamps)
     const auto before = processor->keypads[1]->stores[0].delay[0];
     restoreState(*processor,
                  wrapXml("<VRXT590><PARAM id=\"pitchA\" value=\"banana\"/><PARAM id=\"inB\" value=\"42\"/>"
-                         "<PARAM id=\"delayC\"/>"
+                         "<PARAM id=\"delayC\"/><PARAM id=\"pitchD\"/><PARAM id=\"inA\"/>"
                          "<STORES preset=\"5\"><K current=\"12\"><S dA=\"1\" dB=\"2\" pA=\"1.5\" pB=\"0.5\"/>"
                          "<S/><S/><S/><S dA=\"9\"/></K></STORES></VRXT590>"));
     EXPECT_FLOAT_EQ(processor->getParam("pitchA"), 0.5f); // not a number reads as 0, clamped
     EXPECT_FLOAT_EQ(processor->getParam("inB"), 10.0f);
-    EXPECT_FLOAT_EQ(processor->getParam("delayC"), 0.0f);
+    EXPECT_FLOAT_EQ(processor->getParam("delayC"), 0.0f); // without a value: the default
+    EXPECT_FLOAT_EQ(processor->getParam("pitchD"), 1.0f);
+    EXPECT_FLOAT_EQ(processor->getParam("inA"), 5.0f);
     EXPECT_EQ(processor->getCurrentProgram(), 5);
     EXPECT_EQ(processor->editorWidth, 0); // missing attribute takes its default
     EXPECT_EQ(processor->keypads[0]->storeIndex, 9);
