@@ -168,7 +168,7 @@ inline const juce::String& knobId(int index)
 {
     if (index == routingKnob)
         return ids::routing;
-    const int u = index / 7;
+    const auto u = (size_t) (index / 7);
     switch (index % 7)
     {
     case 0:
@@ -194,7 +194,7 @@ inline const juce::String* switchId(int row)
 {
     if (row < 2 * 5)
     {
-        const int u = row / 5;
+        const auto u = (size_t) (row / 5);
         switch (row % 5)
         {
         case 0:

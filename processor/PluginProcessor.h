@@ -69,18 +69,10 @@ private:
     void orderStateLikeTheLayout();
     void applyParameters(const std::vector<vrxt590::SavedParam>& saved);
     void applyStores(const vrxt590::SavedStores& stores);
+    void applyProgramValue(const vrxt590::params::Param& row, const juce::String& id, float value);
 
-    // Raw value pointers, looked up once so the audio thread does no string lookups.
-    struct RawParams
-    {
-        std::array<std::atomic<float>*, 4> in{}, regen{}, delay{}, pitch{}, lock{};
-        std::array<std::atomic<float>*, 2> speed{}, depth{}, output{}, vco{}, phase{}, inMix{}, outMix{};
-        std::atomic<float>* routing = nullptr;
-        std::atomic<float>* link = nullptr;
-        std::atomic<float>* power = nullptr;
-        std::atomic<float>* dual = nullptr;
-    };
-    RawParams raw;
+    // Raw value pointers by table row, looked up once so the audio thread does no string lookups.
+    std::array<std::atomic<float>*, vrxt590::params::kCount> raw{};
 
     bool constructed = false;
 

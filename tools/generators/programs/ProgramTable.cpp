@@ -31,9 +31,9 @@ template <typename Get>
 std::string channels(const FactoryPreset& p, Get get)
 {
     std::string s;
-    const int count = p.dual ? 2 : 4;
+    const int count = p.settings.dual ? 2 : 4;
     for (int c = 0; c < count; ++c)
-        s += (c > 0 ? " / " : "") + get(p.unit[c / 2], c % 2);
+        s += (c > 0 ? " / " : "") + get(p.settings.unit[c / 2], c % 2);
     return s;
 }
 } // namespace
@@ -64,10 +64,11 @@ int main(int argc, char** argv)
                << "| No. | Name | Routing | Delay (ms) | Pitch | Feedback |\n"
                << "|---:|---|---|---|---|---|\n";
         }
-        md << "| " << i << " | " << p.name << " | " << (p.dual ? "single rack" : kRoutingNames[p.routing])
-           << " | " << channels(p, [](const FactoryPresetUnit& u, int c) { return number(u.delay[c], 3); })
-           << " | " << channels(p, [](const FactoryPresetUnit& u, int c) { return number(u.pitch[c], 3); })
-           << " | " << channels(p, [](const FactoryPresetUnit& u, int c) { return number(u.regen[c], 1); })
+        md << "| " << i << " | " << p.name << " | "
+           << (p.settings.dual ? "single rack" : kRoutingNames[p.settings.routing]) << " | "
+           << channels(p, [](const vrxt590::UnitParams& u, int c) { return number(u.delay[c], 3); }) << " | "
+           << channels(p, [](const vrxt590::UnitParams& u, int c) { return number(u.pitch[c], 3); }) << " | "
+           << channels(p, [](const vrxt590::UnitParams& u, int c) { return number(u.regen[c], 1); })
            << " |\n";
     }
     std::ofstream out(argv[1]);
