@@ -161,65 +161,76 @@ inline constexpr Box programNameHit{908, 34.5f, 280, 34};
 inline constexpr Box programMenuTarget{908, 34.5f, 280, 34};
 inline constexpr Box programNameRepaint{902, 28.5f, 292, 46};
 
+// The parameter table's row of what each knob drives: rows 7u + k serve unit u (the first and
+// second channel's input, their feedback, VCO speed, VCO depth, output), row 14 is the routing
+// selector.
+constexpr std::array<int, numKnobs> knobParameterRows()
+{
+    using P = UnitParams;
+    using params::rowOf;
+    std::array<int, numKnobs> rows{};
+    for (int u = 0; u < 2; ++u)
+    {
+        auto* row = &rows[(size_t) (7 * u)];
+        row[0] = rowOf<&P::in>(u, 0);
+        row[1] = rowOf<&P::in>(u, 1);
+        row[2] = rowOf<&P::regen>(u, 0);
+        row[3] = rowOf<&P::regen>(u, 1);
+        row[4] = rowOf<&P::speed>(u);
+        row[5] = rowOf<&P::depth>(u);
+        row[6] = rowOf<&P::output>(u);
+    }
+    rows[routingKnob] = rowOf<&QuadParams::routing>();
+    return rows;
+}
+inline constexpr auto knobParameterRow = knobParameterRows();
+static_assert(
+    []
+    {
+        for (int row : knobParameterRow)
+            if (row < 0)
+                return false;
+        return true;
+    }(),
+    "every knob drives a parameter");
+
+// The same for the toggle switches: rows 5u + k serve unit u (in mix, out mix, the first and
+// second channel's lock, clock source); -1 for the momentary reset switch, which is no parameter.
+constexpr std::array<int, numSwitches> switchParameterRows()
+{
+    using P = UnitParams;
+    using params::rowOf;
+    std::array<int, numSwitches> rows{};
+    for (int u = 0; u < 2; ++u)
+    {
+        auto* row = &rows[(size_t) (5 * u)];
+        row[0] = rowOf<&P::inMix>(u);
+        row[1] = rowOf<&P::outMix>(u);
+        row[2] = rowOf<&P::lock>(u, 0);
+        row[3] = rowOf<&P::lock>(u, 1);
+        row[4] = rowOf<&P::vco>(u);
+    }
+    rows[powerSwitch] = rowOf<&QuadParams::power>();
+    rows[resetSwitch] = -1;
+    rows[linkSwitch] = rowOf<&QuadParams::link>();
+    rows[dualSwitch] = rowOf<&QuadParams::dual>();
+    return rows;
+}
+inline constexpr auto switchParameterRow = switchParameterRows();
+
 namespace
 {
-// The parameter a knob row drives: rows 7u + k serve unit u, row 14 the routing selector.
+// The parameter a knob row drives.
 inline const juce::String& knobId(int index)
 {
-    if (index == routingKnob)
-        return ids::routing;
-    const auto u = (size_t) (index / 7);
-    switch (index % 7)
-    {
-    case 0:
-        return ids::in[2 * u];
-    case 1:
-        return ids::in[2 * u + 1];
-    case 2:
-        return ids::regen[2 * u];
-    case 3:
-        return ids::regen[2 * u + 1];
-    case 4:
-        return ids::speed[u];
-    case 5:
-        return ids::depth[u];
-    default:
-        return ids::output[u];
-    }
+    return ids::all[(size_t) knobParameterRow[(size_t) index]];
 }
 
-// The parameter a toggle switch row flips: rows 5u + k serve unit u; nullptr for the momentary
-// reset switch, which is no parameter.
+// The parameter a toggle switch row flips; nullptr for the reset switch.
 inline const juce::String* switchId(int row)
 {
-    if (row < 2 * 5)
-    {
-        const auto u = (size_t) (row / 5);
-        switch (row % 5)
-        {
-        case 0:
-            return &ids::inMix[u];
-        case 1:
-            return &ids::outMix[u];
-        case 2:
-            return &ids::lock[2 * u];
-        case 3:
-            return &ids::lock[2 * u + 1];
-        default:
-            return &ids::vco[u];
-        }
-    }
-    switch (row)
-    {
-    case powerSwitch:
-        return &ids::power;
-    case linkSwitch:
-        return &ids::link;
-    case dualSwitch:
-        return &ids::dual;
-    default:
-        return nullptr;
-    }
+    const int parameter = switchParameterRow[(size_t) row];
+    return parameter < 0 ? nullptr : &ids::all[(size_t) parameter];
 }
 
 // Power (on / off) and sync / free have their "on" legend above the lever; the others below.

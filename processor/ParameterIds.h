@@ -6,41 +6,40 @@
 
 #include <array>
 
+// The parameter IDs as strings, made from the parameter table.
 namespace ids
 {
-// A fixed list of IDs, indexed by channel or unit with whichever integer type the caller counts in.
+// Every ID, in table order; the named IDs below are these same strings.
+inline const auto all = []
+{
+    std::array<juce::String, vrxt590::params::kCount> list;
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i] = vrxt590::params::kTable[i].id;
+    return list;
+}();
+
+// The IDs of the channels' or the units' settings of one kind, indexed by channel or unit with
+// whichever integer type the caller counts in.
 template <size_t N>
 struct List
 {
-    std::array<juce::String, N> items;
+    std::array<const juce::String*, N> items;
 
-    const juce::String& operator[](int i) const { return items[(size_t) i]; }
-    const juce::String& operator[](size_t i) const { return items[i]; }
-    auto begin() const { return items.begin(); }
-    auto end() const { return items.end(); }
-    static constexpr size_t size() { return N; }
+    const juce::String& operator[](int i) const { return *items[(size_t) i]; }
+    const juce::String& operator[](size_t i) const { return *items[i]; }
 };
 
 namespace detail
 {
-using vrxt590::params::kTable;
 using vrxt590::params::rowOf;
-
-inline List<vrxt590::params::kCount> all()
-{
-    List<vrxt590::params::kCount> list;
-    for (size_t i = 0; i < list.size(); ++i)
-        list.items[i] = kTable[i].id;
-    return list;
-}
 
 template <auto Member>
 List<4> perChannel()
 {
     static_assert(rowOf<Member>(0, 0) >= 0 && rowOf<Member>(1, 1) >= 0, "a parameter per channel");
-    List<4> list;
+    List<4> list{};
     for (int c = 0; c < 4; ++c)
-        list.items[(size_t) c] = kTable[rowOf<Member>(c / 2, c % 2)].id;
+        list.items[(size_t) c] = &all[(size_t) rowOf<Member>(c / 2, c % 2)];
     return list;
 }
 
@@ -48,24 +47,21 @@ template <auto Member>
 List<2> perUnit()
 {
     static_assert(rowOf<Member>(0) >= 0 && rowOf<Member>(1) >= 0, "a parameter per unit");
-    return {{kTable[rowOf<Member>(0)].id, kTable[rowOf<Member>(1)].id}};
+    return {{&all[(size_t) rowOf<Member>(0)], &all[(size_t) rowOf<Member>(1)]}};
 }
 
 template <auto Member>
-juce::String global()
+const juce::String& global()
 {
     static_assert(rowOf<Member>() >= 0, "a parameter of the engine");
-    return kTable[rowOf<Member>()].id;
+    return all[(size_t) rowOf<Member>()];
 }
 
 using U = vrxt590::UnitParams;
 using Q = vrxt590::QuadParams;
 } // namespace detail
 
-// Every ID, in table order.
-inline const auto all = detail::all();
-
-// Per-channel arrays are indexed 0 = A ... 3 = D, per-unit arrays 0 = A/B, 1 = C/D.
+// Per-channel lists are indexed 0 = A ... 3 = D, per-unit lists 0 = A/B, 1 = C/D.
 inline const auto in = detail::perChannel<&detail::U::in>();
 inline const auto regen = detail::perChannel<&detail::U::regen>();
 inline const auto delay = detail::perChannel<&detail::U::delay>();
@@ -78,8 +74,8 @@ inline const auto vco = detail::perUnit<&detail::U::vco>();
 inline const auto phase = detail::perUnit<&detail::U::phase>();
 inline const auto inMix = detail::perUnit<&detail::U::inMix>();
 inline const auto outMix = detail::perUnit<&detail::U::outMix>();
-inline const auto routing = detail::global<&detail::Q::routing>();
-inline const auto link = detail::global<&detail::Q::link>();
-inline const auto power = detail::global<&detail::Q::power>();
-inline const auto dual = detail::global<&detail::Q::dual>();
+inline const juce::String& routing = detail::global<&detail::Q::routing>();
+inline const juce::String& link = detail::global<&detail::Q::link>();
+inline const juce::String& power = detail::global<&detail::Q::power>();
+inline const juce::String& dual = detail::global<&detail::Q::dual>();
 } // namespace ids
