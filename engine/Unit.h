@@ -67,7 +67,10 @@ struct UnitParams
     bool lock[2] = {false, false};
 };
 
-// One rack unit: two delay channels sharing a 40 kHz clock, a VCO and an output level.
+// One rack unit: two delay channels sharing a 40 kHz clock, a VCO and an output level. The
+// per-sample members (step, planClock, stepPlanned, the chunk passes) are inline in
+// engine/UnitSamples.h, which only the code that runs them includes: the engine's sample loop and
+// the tests and benchmarks that drive a unit directly.
 class Unit
 {
 public:
@@ -210,5 +213,3 @@ private:
 };
 
 } // namespace vrxt590
-
-#include "engine/UnitSamples.h"

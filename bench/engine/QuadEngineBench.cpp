@@ -3,6 +3,7 @@
 #include "engine/PitchSearch.h"
 #include "engine/QuadEngine.h"
 #include "engine/RateConverter.h"
+#include "engine/UnitSamples.h"
 #include "tests/common/ReferencePatches.h"
 
 #include <benchmark/benchmark.h>
