@@ -53,8 +53,7 @@ void VRXT590Panel::timerCallback()
 {
     const double now = juce::Time::getMillisecondCounterHiRes();
     const double dt = now - lastTickMs;
-    for (auto& keypad : processor.keypads)
-        keypad->tick(dt);
+    processor.tickKeypads(dt);
     lastTickMs = now;
 
     for (int k = 0; k < L::numKnobs; ++k)
@@ -97,14 +96,14 @@ ViewState VRXT590Panel::gather()
 
     for (int u = 0; u < 2; ++u)
     {
-        const auto& keypad = *processor.keypads[(size_t) u];
+        const auto& keypad = processor.getKeypad(u);
         const bool active = powerOn && (u == 0 || !dual);
         const int led = L::ledsPerUnit * u;
 
         for (int c = 0; c < 2; ++c)
         {
             float& hold = peakHold[2 * u + c];
-            hold = std::max(kPeakHoldDecay * hold, processor.engine.getPeak(2 * u + c));
+            hold = std::max(kPeakHoldDecay * hold, processor.getPeak(2 * u + c));
             const int b = led + 3 * c;
             r.ledLevel[b] = lit(active && hold > kMeterTop);
             r.ledLevel[b + 1] = lit(active && hold > kMeterMiddle);
@@ -114,7 +113,7 @@ ViewState VRXT590Panel::gather()
         const bool vcoOn = on(ids::vco[u]);
         r.ledLevel[led + kXtalLed] = lit(active && !vcoOn);
         r.ledLevel[led + kVcoLed] = lit(active && vcoOn);
-        r.ledLevel[led + kVcoRateLed] = lit(active && vcoOn && processor.engine.getVcoPhase(u) < 0.5f);
+        r.ledLevel[led + kVcoRateLed] = lit(active && vcoOn && processor.getVcoPhase(u) < 0.5f);
 
         if (active)
         {
