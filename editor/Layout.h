@@ -95,6 +95,13 @@ inline constexpr std::array<Centre, numSwitches> switches{{
 // then power, link and the four routing lamps (par, series, cross, ping).
 inline constexpr int numLeds = 34;
 inline constexpr int ledsPerUnit = 14;
+// Rows within a unit's lamps.
+inline constexpr int vcoRateLed = 6;
+inline constexpr int xtalLed = 7;
+inline constexpr int vcoLed = 8;
+inline constexpr int upLed = 9;
+inline constexpr int downLed = 10;
+inline constexpr int lampALed = 11; // then lamps b and c
 inline constexpr int powerLed = 28;
 inline constexpr int linkLed = 29;
 inline constexpr int firstRoutingLed = 30;
@@ -161,29 +168,47 @@ inline constexpr Box programNameHit{908, 34.5f, 280, 34};
 inline constexpr Box programMenuTarget{908, 34.5f, 280, 34};
 inline constexpr Box programNameRepaint{902, 28.5f, 292, 46};
 
-// The parameter table's row of what each knob drives: rows 7u + k serve unit u (the first and
-// second channel's input, their feedback, VCO speed, VCO depth, output), row 14 is the routing
-// selector.
-constexpr std::array<int, numKnobs> knobParameterRows()
+// The parameter table's rows of what the knobs and switches drive. Knob rows 7u + k serve unit u
+// (the first and second channel's input, their feedback, VCO speed, VCO depth, output), knob 14 is
+// the routing selector; switch rows 5u + k serve unit u (in mix, out mix, the first and second
+// channel's lock, clock source), and the reset switch, which is no parameter, has -1.
+struct ControlRows
+{
+    std::array<int, numKnobs> knob{};
+    std::array<int, numSwitches> lever{};
+};
+
+constexpr ControlRows controlRows()
 {
     using P = UnitParams;
     using params::rowOf;
-    std::array<int, numKnobs> rows{};
+    ControlRows rows;
     for (int u = 0; u < 2; ++u)
     {
-        auto* row = &rows[(size_t) (7 * u)];
-        row[0] = rowOf<&P::in>(u, 0);
-        row[1] = rowOf<&P::in>(u, 1);
-        row[2] = rowOf<&P::regen>(u, 0);
-        row[3] = rowOf<&P::regen>(u, 1);
-        row[4] = rowOf<&P::speed>(u);
-        row[5] = rowOf<&P::depth>(u);
-        row[6] = rowOf<&P::output>(u);
+        auto* knob = &rows.knob[(size_t) (7 * u)];
+        auto* lever = &rows.lever[(size_t) (5 * u)];
+        knob[0] = rowOf<&P::in>(u, 0);
+        knob[1] = rowOf<&P::in>(u, 1);
+        knob[2] = rowOf<&P::regen>(u, 0);
+        knob[3] = rowOf<&P::regen>(u, 1);
+        knob[4] = rowOf<&P::speed>(u);
+        knob[5] = rowOf<&P::depth>(u);
+        knob[6] = rowOf<&P::output>(u);
+        lever[0] = rowOf<&P::inMix>(u);
+        lever[1] = rowOf<&P::outMix>(u);
+        lever[2] = rowOf<&P::lock>(u, 0);
+        lever[3] = rowOf<&P::lock>(u, 1);
+        lever[4] = rowOf<&P::vco>(u);
     }
-    rows[routingKnob] = rowOf<&QuadParams::routing>();
+    rows.knob[routingKnob] = rowOf<&QuadParams::routing>();
+    rows.lever[powerSwitch] = rowOf<&QuadParams::power>();
+    rows.lever[resetSwitch] = -1;
+    rows.lever[linkSwitch] = rowOf<&QuadParams::link>();
+    rows.lever[dualSwitch] = rowOf<&QuadParams::dual>();
     return rows;
 }
-inline constexpr auto knobParameterRow = knobParameterRows();
+inline constexpr auto knobParameterRow = controlRows().knob;
+inline constexpr auto switchParameterRow = controlRows().lever;
 static_assert(
     []
     {
@@ -193,30 +218,6 @@ static_assert(
         return true;
     }(),
     "every knob drives a parameter");
-
-// The same for the toggle switches: rows 5u + k serve unit u (in mix, out mix, the first and
-// second channel's lock, clock source); -1 for the momentary reset switch, which is no parameter.
-constexpr std::array<int, numSwitches> switchParameterRows()
-{
-    using P = UnitParams;
-    using params::rowOf;
-    std::array<int, numSwitches> rows{};
-    for (int u = 0; u < 2; ++u)
-    {
-        auto* row = &rows[(size_t) (5 * u)];
-        row[0] = rowOf<&P::inMix>(u);
-        row[1] = rowOf<&P::outMix>(u);
-        row[2] = rowOf<&P::lock>(u, 0);
-        row[3] = rowOf<&P::lock>(u, 1);
-        row[4] = rowOf<&P::vco>(u);
-    }
-    rows[powerSwitch] = rowOf<&QuadParams::power>();
-    rows[resetSwitch] = -1;
-    rows[linkSwitch] = rowOf<&QuadParams::link>();
-    rows[dualSwitch] = rowOf<&QuadParams::dual>();
-    return rows;
-}
-inline constexpr auto switchParameterRow = switchParameterRows();
 
 namespace
 {

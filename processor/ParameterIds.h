@@ -62,18 +62,14 @@ using Q = vrxt590::QuadParams;
 } // namespace detail
 
 // Per-channel lists are indexed 0 = A ... 3 = D, per-unit lists 0 = A/B, 1 = C/D.
-inline const auto in = detail::perChannel<&detail::U::in>();
-inline const auto regen = detail::perChannel<&detail::U::regen>();
-inline const auto delay = detail::perChannel<&detail::U::delay>();
-inline const auto pitch = detail::perChannel<&detail::U::pitch>();
-inline const auto lock = detail::perChannel<&detail::U::lock>();
-inline const auto speed = detail::perUnit<&detail::U::speed>();
-inline const auto depth = detail::perUnit<&detail::U::depth>();
-inline const auto output = detail::perUnit<&detail::U::output>();
-inline const auto vco = detail::perUnit<&detail::U::vco>();
-inline const auto phase = detail::perUnit<&detail::U::phase>();
-inline const auto inMix = detail::perUnit<&detail::U::inMix>();
-inline const auto outMix = detail::perUnit<&detail::U::outMix>();
+inline const auto in = detail::perChannel<&detail::U::in>(), regen = detail::perChannel<&detail::U::regen>(),
+                  delay = detail::perChannel<&detail::U::delay>(),
+                  pitch = detail::perChannel<&detail::U::pitch>(),
+                  lock = detail::perChannel<&detail::U::lock>();
+inline const auto speed = detail::perUnit<&detail::U::speed>(), depth = detail::perUnit<&detail::U::depth>(),
+                  output = detail::perUnit<&detail::U::output>(), vco = detail::perUnit<&detail::U::vco>(),
+                  phase = detail::perUnit<&detail::U::phase>(), inMix = detail::perUnit<&detail::U::inMix>(),
+                  outMix = detail::perUnit<&detail::U::outMix>();
 inline const juce::String& routing = detail::global<&detail::Q::routing>();
 inline const juce::String& link = detail::global<&detail::Q::link>();
 inline const juce::String& power = detail::global<&detail::Q::power>();

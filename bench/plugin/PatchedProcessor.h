@@ -3,9 +3,8 @@
 
 // A processor set to one of the reference patches, as the plug-in benchmarks run it.
 #include "processor/PluginProcessor.h"
+#include "bench/common/Noise.h"
 #include "tests/common/ReferencePatches.h"
-
-#include <random>
 
 namespace benchpatch
 {
@@ -27,14 +26,14 @@ inline bool sameSettings(const vrxt590::QuadParams& a, const vrxt590::QuadParams
     return true;
 }
 
-// Noise at -10 dBFS, the same for every benchmark.
+// The benchmarks' input noise (the engine benchmark's too).
 inline void fillNoise(juce::AudioBuffer<float>& input)
 {
-    std::mt19937 rng(5);
-    std::uniform_real_distribution<float> noise(-0.3f, 0.3f);
     for (int ch = 0; ch < input.getNumChannels(); ++ch)
-        for (int i = 0; i < input.getNumSamples(); ++i)
-            input.setSample(ch, i, noise(rng));
+    {
+        const auto samples = benchnoise::noise((size_t) input.getNumSamples(), benchnoise::inputSeed(ch));
+        input.copyFrom(ch, 0, samples.data(), input.getNumSamples());
+    }
 }
 
 // Sets `patch`, prepares at `rate` and runs two seconds of noise, so that echoes, splices and the

@@ -33,7 +33,8 @@ bool unitDark(const ViewState& v, int u)
 }
 
 // Lamp rows within unit 0.
-constexpr int kUpLed = 9, kDownLed = 10, kLampA = 11, kLampB = 12, kLampC = 13;
+constexpr int kUpLed = L::upLed, kDownLed = L::downLed, kLampA = L::lampALed, kLampB = kLampA + 1,
+              kLampC = kLampA + 2;
 } // namespace
 
 TEST_F(PanelTest, ViewFollowsProcessorAndKeypads)

@@ -1,6 +1,7 @@
 // Writes the factory programs as a Markdown table per category (docs/programs.md), straight from
 // the program table the plug-in uses, so the list in the docs cannot drift from the code.
 #include "processor/FactoryPresets.h"
+#include "processor/ParameterTable.h"
 
 #include <cstdio>
 #include <fstream>
@@ -10,7 +11,7 @@
 
 namespace
 {
-const char* const kRoutingNames[] = {"par", "series", "cross", "ping"};
+using vrxt590::params::kRoutingNames;
 
 std::string number(double v, int decimals)
 {
