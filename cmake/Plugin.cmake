@@ -42,6 +42,9 @@ juce_add_plugin(VRXT590
     VST3_CATEGORIES Fx Delay
     COPY_PLUGIN_AFTER_BUILD FALSE)
 include("${CMAKE_CURRENT_LIST_DIR}/PatchedVst3Wrapper.cmake")
+# The built bundles, for the tests and tools that load them (generator expressions: read at build).
+set(VRX_VST3_BUNDLE "$<GENEX_EVAL:$<TARGET_PROPERTY:VRXT590_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
+set(VRX_LV2_BUNDLE "$<TARGET_FILE_DIR:VRXT590_LV2>")
 if(TARGET VRXT590_LV2)
     include("${CMAKE_CURRENT_LIST_DIR}/PatchedLv2Client.cmake")
 endif()

@@ -95,6 +95,13 @@ inline constexpr std::array<Centre, numSwitches> switches{{
 // then power, link and the four routing lamps (par, series, cross, ping).
 inline constexpr int numLeds = 34;
 inline constexpr int ledsPerUnit = 14;
+// Rows within a unit's lamps.
+inline constexpr int vcoRateLed = 6;
+inline constexpr int xtalLed = 7;
+inline constexpr int vcoLed = 8;
+inline constexpr int upLed = 9;
+inline constexpr int downLed = 10;
+inline constexpr int lampALed = 11; // then lamps b and c
 inline constexpr int powerLed = 28;
 inline constexpr int linkLed = 29;
 inline constexpr int firstRoutingLed = 30;
@@ -161,65 +168,70 @@ inline constexpr Box programNameHit{908, 34.5f, 280, 34};
 inline constexpr Box programMenuTarget{908, 34.5f, 280, 34};
 inline constexpr Box programNameRepaint{902, 28.5f, 292, 46};
 
+// The parameter table's rows of what the knobs and switches drive. Knob rows 7u + k serve unit u
+// (the first and second channel's input, their feedback, VCO speed, VCO depth, output), knob 14 is
+// the routing selector; switch rows 5u + k serve unit u (in mix, out mix, the first and second
+// channel's lock, clock source), and the reset switch, which is no parameter, has -1.
+struct ControlRows
+{
+    std::array<int, numKnobs> knob{};
+    std::array<int, numSwitches> lever{};
+};
+
+constexpr ControlRows controlRows()
+{
+    using P = UnitParams;
+    using params::rowOf;
+    ControlRows rows;
+    for (int u = 0; u < 2; ++u)
+    {
+        auto* knob = &rows.knob[(size_t) (7 * u)];
+        auto* lever = &rows.lever[(size_t) (5 * u)];
+        knob[0] = rowOf<&P::in>(u, 0);
+        knob[1] = rowOf<&P::in>(u, 1);
+        knob[2] = rowOf<&P::regen>(u, 0);
+        knob[3] = rowOf<&P::regen>(u, 1);
+        knob[4] = rowOf<&P::speed>(u);
+        knob[5] = rowOf<&P::depth>(u);
+        knob[6] = rowOf<&P::output>(u);
+        lever[0] = rowOf<&P::inMix>(u);
+        lever[1] = rowOf<&P::outMix>(u);
+        lever[2] = rowOf<&P::lock>(u, 0);
+        lever[3] = rowOf<&P::lock>(u, 1);
+        lever[4] = rowOf<&P::vco>(u);
+    }
+    rows.knob[routingKnob] = rowOf<&QuadParams::routing>();
+    rows.lever[powerSwitch] = rowOf<&QuadParams::power>();
+    rows.lever[resetSwitch] = -1;
+    rows.lever[linkSwitch] = rowOf<&QuadParams::link>();
+    rows.lever[dualSwitch] = rowOf<&QuadParams::dual>();
+    return rows;
+}
+inline constexpr auto knobParameterRow = controlRows().knob;
+inline constexpr auto switchParameterRow = controlRows().lever;
+static_assert(
+    []
+    {
+        for (int row : knobParameterRow)
+            if (row < 0)
+                return false;
+        return true;
+    }(),
+    "every knob drives a parameter");
+
 namespace
 {
-// The parameter a knob row drives: rows 7u + k serve unit u, row 14 the routing selector.
+// The parameter a knob row drives.
 inline const juce::String& knobId(int index)
 {
-    if (index == routingKnob)
-        return ids::routing;
-    const int u = index / 7;
-    switch (index % 7)
-    {
-    case 0:
-        return ids::in[2 * u];
-    case 1:
-        return ids::in[2 * u + 1];
-    case 2:
-        return ids::regen[2 * u];
-    case 3:
-        return ids::regen[2 * u + 1];
-    case 4:
-        return ids::speed[u];
-    case 5:
-        return ids::depth[u];
-    default:
-        return ids::output[u];
-    }
+    return ids::all[(size_t) knobParameterRow[(size_t) index]];
 }
 
-// The parameter a toggle switch row flips: rows 5u + k serve unit u; nullptr for the momentary
-// reset switch, which is no parameter.
+// The parameter a toggle switch row flips; nullptr for the reset switch.
 inline const juce::String* switchId(int row)
 {
-    if (row < 2 * 5)
-    {
-        const int u = row / 5;
-        switch (row % 5)
-        {
-        case 0:
-            return &ids::inMix[u];
-        case 1:
-            return &ids::outMix[u];
-        case 2:
-            return &ids::lock[2 * u];
-        case 3:
-            return &ids::lock[2 * u + 1];
-        default:
-            return &ids::vco[u];
-        }
-    }
-    switch (row)
-    {
-    case powerSwitch:
-        return &ids::power;
-    case linkSwitch:
-        return &ids::link;
-    case dualSwitch:
-        return &ids::dual;
-    default:
-        return nullptr;
-    }
+    const int parameter = switchParameterRow[(size_t) row];
+    return parameter < 0 ? nullptr : &ids::all[(size_t) parameter];
 }
 
 // Power (on / off) and sync / free have their "on" legend above the lever; the others below.

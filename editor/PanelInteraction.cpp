@@ -57,30 +57,30 @@ int switchAt(juce::Point<float> p)
     return -1;
 }
 
-juce::RangedAudioParameter* knobParameter(VRXT590AudioProcessor& processor, int row)
-{
-    return processor.parameters.getParameter(layout::knobId(row));
-}
-
 // A knob's range and default are its parameter's.
-float knobMax(VRXT590AudioProcessor& processor, int row)
+const vrxt590::params::Param& knobParameter(int row)
 {
-    const auto* param = knobParameter(processor, row);
-    return param != nullptr ? param->getNormalisableRange().end : 0.0f;
+    return vrxt590::params::kTable[layout::knobParameterRow[(size_t) row]];
 }
 
-float knobDefault(VRXT590AudioProcessor& processor, int row)
+float knobMax(int row)
 {
-    const auto* param = knobParameter(processor, row);
-    return param != nullptr ? param->convertFrom0to1(param->getDefaultValue()) : 0.0f;
+    const auto& param = knobParameter(row);
+    if (const auto* kind = vrxt590::params::floatKind(param.kind))
+        return kind->end;
+    return (float) vrxt590::kLastRouting;
+}
+
+float knobDefault(int row)
+{
+    return (float) vrxt590::params::defaultOf(knobParameter(row));
 }
 
 // Closes the host gesture opened when the held knob was grabbed.
 void endKnobGesture(VRXT590AudioProcessor& processor, int& dragKnob)
 {
     if (dragKnob >= 0)
-        if (auto* param = knobParameter(processor, dragKnob))
-            param->endChangeGesture();
+        processor.endGesture(layout::knobId(dragKnob));
     dragKnob = -1;
 }
 } // namespace
@@ -101,8 +101,7 @@ void VRXT590Panel::mouseDown(const juce::MouseEvent& e)
         dragKnob = k;
         dragStartValue = processor.getParam(layout::knobId(k));
         dragStartY = e.position.y;
-        if (auto* param = knobParameter(processor, k))
-            param->beginChangeGesture();
+        processor.beginGesture(layout::knobId(k));
         return;
     }
 
@@ -116,8 +115,7 @@ void VRXT590Panel::mouseDown(const juce::MouseEvent& e)
         {
             resetPressed = true;
             if (powerOn)
-                for (auto& keypad : processor.keypads)
-                    keypad->reset();
+                processor.resetKeypads();
         }
         timerCallback();
         return;
@@ -159,7 +157,7 @@ void VRXT590Panel::mouseDown(const juce::MouseEvent& e)
             return;
         }
         pressedKey = row;
-        processor.keypads[(size_t) q]->press(layout::keyOrder[row % layout::keysPerPad]);
+        processor.pressKey(q, layout::keyOrder[row % layout::keysPerPad]);
         timerCallback();
         return;
     }
@@ -177,7 +175,7 @@ void VRXT590Panel::mouseDown(const juce::MouseEvent& e)
             return;
         }
         pressedNudge = direction * (u + 1);
-        processor.keypads[(size_t) u]->beginNudge(direction);
+        processor.beginNudge(u, direction);
         timerCallback();
         return;
     }
@@ -200,18 +198,17 @@ void VRXT590Panel::mouseDrag(const juce::MouseEvent& e)
     float v = dragStartValue + (dragStartY - e.position.y) * sens / s * 0.5f;
     if (routing)
         v = std::round(v);
-    v = juce::jlimit(0.0f, knobMax(processor, dragKnob), v);
+    v = juce::jlimit(0.0f, knobMax(dragKnob), v);
 
     // The gesture opened at mouse down stays open until mouse up.
-    if (auto* param = knobParameter(processor, dragKnob))
-        param->setValueNotifyingHost(param->convertTo0to1(v));
+    processor.setParamInGesture(layout::knobId(dragKnob), v);
 }
 
 void VRXT590Panel::mouseUp(const juce::MouseEvent&)
 {
     endKnobGesture(processor, dragKnob);
     if (pressedNudge != 0)
-        processor.keypads[(size_t) (std::abs(pressedNudge) - 1)]->endNudge();
+        processor.endNudge(std::abs(pressedNudge) - 1);
     resetPressed = false;
     pressedArrow = 0;
     pressedKey = -1;
@@ -225,7 +222,7 @@ void VRXT590Panel::mouseDoubleClick(const juce::MouseEvent& e)
     if (s <= 0.0f)
         return;
     if (const int k = knobAt(e.position / s); k >= 0)
-        processor.setParam(layout::knobId(k), knobDefault(processor, k));
+        processor.setParam(layout::knobId(k), knobDefault(k));
 }
 
 void VRXT590Panel::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
@@ -242,5 +239,5 @@ void VRXT590Panel::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWh
     const float step = routing ? kRoutingWheelStep : e.mods.isShiftDown() ? kWheelFineStep : kWheelStep;
     const auto& id = layout::knobId(k);
     const float v = processor.getParam(id) + (wheel.deltaY > 0.0f ? step : -step);
-    processor.setParam(id, juce::jlimit(0.0f, knobMax(processor, k), v));
+    processor.setParam(id, juce::jlimit(0.0f, knobMax(k), v));
 }

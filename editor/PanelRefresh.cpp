@@ -19,9 +19,6 @@ constexpr float kMeterTop = 0.5f;       // about -6 dBFS
 constexpr float kMeterMiddle = 0.25f;   // about -12 dBFS
 constexpr float kMeterBottom = 0.125f;  // about -18 dBFS
 
-// Lamp rows within a unit's 14.
-constexpr int kVcoRateLed = 6, kXtalLed = 7, kVcoLed = 8, kUpLed = 9, kDownLed = 10, kLampALed = 11;
-
 juce::Image loadImage(const void* data, int size)
 {
     return juce::ImageCache::getFromMemory(data, size);
@@ -53,8 +50,7 @@ void VRXT590Panel::timerCallback()
 {
     const double now = juce::Time::getMillisecondCounterHiRes();
     const double dt = now - lastTickMs;
-    for (auto& keypad : processor.keypads)
-        keypad->tick(dt);
+    processor.tickKeypads(dt);
     lastTickMs = now;
 
     for (int k = 0; k < L::numKnobs; ++k)
@@ -97,14 +93,14 @@ ViewState VRXT590Panel::gather()
 
     for (int u = 0; u < 2; ++u)
     {
-        const auto& keypad = *processor.keypads[(size_t) u];
+        const auto& keypad = processor.getKeypad(u);
         const bool active = powerOn && (u == 0 || !dual);
         const int led = L::ledsPerUnit * u;
 
         for (int c = 0; c < 2; ++c)
         {
             float& hold = peakHold[2 * u + c];
-            hold = std::max(kPeakHoldDecay * hold, processor.engine.getPeak(2 * u + c));
+            hold = std::max(kPeakHoldDecay * hold, processor.getPeak(2 * u + c));
             const int b = led + 3 * c;
             r.ledLevel[b] = lit(active && hold > kMeterTop);
             r.ledLevel[b + 1] = lit(active && hold > kMeterMiddle);
@@ -112,20 +108,20 @@ ViewState VRXT590Panel::gather()
         }
 
         const bool vcoOn = on(ids::vco[u]);
-        r.ledLevel[led + kXtalLed] = lit(active && !vcoOn);
-        r.ledLevel[led + kVcoLed] = lit(active && vcoOn);
-        r.ledLevel[led + kVcoRateLed] = lit(active && vcoOn && processor.engine.getVcoPhase(u) < 0.5f);
+        r.ledLevel[led + L::xtalLed] = lit(active && !vcoOn);
+        r.ledLevel[led + L::vcoLed] = lit(active && vcoOn);
+        r.ledLevel[led + L::vcoRateLed] = lit(active && vcoOn && processor.getVcoPhase(u) < 0.5f);
 
         if (active)
         {
             DisplayView& d = r.displays[u];
             fillDigits(d, displayText(keypad));
             fillIndicators(d, keypad);
-            r.ledLevel[led + kUpLed] = lit(d.up);
-            r.ledLevel[led + kDownLed] = lit(d.down);
-            r.ledLevel[led + kLampALed] = lit(d.lampA);
-            r.ledLevel[led + kLampALed + 1] = lit(d.lampB);
-            r.ledLevel[led + kLampALed + 2] = lit(d.lampC);
+            r.ledLevel[led + L::upLed] = lit(d.up);
+            r.ledLevel[led + L::downLed] = lit(d.down);
+            r.ledLevel[led + L::lampALed] = lit(d.lampA);
+            r.ledLevel[led + L::lampALed + 1] = lit(d.lampB);
+            r.ledLevel[led + L::lampALed + 2] = lit(d.lampC);
         }
     }
 

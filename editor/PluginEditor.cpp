@@ -15,7 +15,7 @@ VRXT590AudioProcessorEditor::VRXT590AudioProcessorEditor(VRXT590AudioProcessor& 
     if (auto* c = getConstrainer())
         c->setFixedAspectRatio(kAspectRatio);
 
-    const int remembered = processor.editorWidth;
+    const int remembered = processor.getEditorWidth();
     if (remembered <= 0)
     {
         setSize(kDefaultWidth, kDefaultHeight);
@@ -66,5 +66,12 @@ void VRXT590AudioProcessorEditor::resized()
     panel.setBounds(area);
     // The width shown is what the next editor opens at.
     if (ready && !area.isEmpty())
-        processor.editorWidth = area.getWidth();
+        processor.setEditorWidth(area.getWidth());
+}
+
+// The processor's editor is built here, beside it, so that the processor's own sources need none
+// of the editor's headers.
+juce::AudioProcessorEditor* VRXT590AudioProcessor::createEditor()
+{
+    return new VRXT590AudioProcessorEditor(*this);
 }

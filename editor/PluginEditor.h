@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/Layout.h"
 #include "editor/Panel.h"
 
 class VRXT590AudioProcessor;
@@ -11,9 +12,10 @@ class VRXT590AudioProcessor;
 class VRXT590AudioProcessorEditor : public juce::AudioProcessorEditor
 {
 public:
-    static constexpr int kLayoutWidth = 2092;
-    static constexpr int kLayoutHeight = 860;
-    static constexpr double kAspectRatio = 4184.0 / 1720.0;
+    // The panel's full size: one pixel per layout unit, half the photographs' resolution.
+    static constexpr int kLayoutWidth = (int) vrxt590::layout::width;
+    static constexpr int kLayoutHeight = (int) vrxt590::layout::height;
+    static constexpr double kAspectRatio = (double) vrxt590::layout::width / vrxt590::layout::height;
     static constexpr int kMinWidth = 627;
     static constexpr int kMinHeight = 258;
     static constexpr int kDefaultWidth = 1046;

@@ -1,5 +1,6 @@
 #include "engine/QuadEngine.h"
 #include "engine/PortableMath.h"
+#include "engine/UnitSamples.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,8 +14,9 @@ struct QuadParams
     UnitParams unit[2];            // first = channels A/B, second = C/D
     int routing = kDefaultRouting; // 0 par, 1 series, 2 cross, 3 ping
     bool link = kDefaultLink;      // second VCO follows the first
-    bool power = kDefaultPower;    // effect in; off passes the input through
     bool dual = false;             // only the first unit is heard, in parallel
+    // Last, so that a factory program, which leaves the power alone, is written without it.
+    bool power = kDefaultPower; // effect in; off passes the input through
 };
 
 // Instruction sets the sample loop is compiled for. Both give the same bits; prepare() picks the

@@ -91,7 +91,8 @@ private:
     std::vector<float> outputBlendTable;
 };
 
-// One channel's pair of converters: host rate -> internal clock and back.
+// One channel's pair of converters: host rate -> internal clock and back. The conversions are
+// inline in engine/RateConverterKernels.h, included where they run.
 class ChannelConverter
 {
 public:
@@ -168,5 +169,3 @@ private:
 };
 
 } // namespace vrxt590
-
-#include "engine/RateConverterKernels.h"

@@ -52,21 +52,25 @@ struct ClockPlan
 // Per-block settings of one two-channel unit, in the parameters' plain units.
 struct UnitParams
 {
-    float in[2] = {kDefaultLevel, kDefaultLevel};    // input level, 0 ... 10, 5 = unity
-    float regen[2] = {kDefaultRegen, kDefaultRegen}; // feedback, 0 ... 10
-    float speed = kDefaultSpeed;                     // VCO speed, 0 ... 10
-    float depth = kDefaultDepth;                     // VCO depth, 0 ... 10
-    float output = kDefaultLevel;                    // output level, 0 ... 10, 5 = unity
-    bool vco = false;                                // clock from the VCO instead of the crystal
-    bool lock[2] = {false, false};
-    bool phase = false;                                   // invert the first channel's output
+    float in[2] = {kDefaultLevel, kDefaultLevel};         // input level, 0 ... 10, 5 = unity
+    float regen[2] = {kDefaultRegen, kDefaultRegen};      // feedback, 0 ... 10
+    float speed = kDefaultSpeed;                          // VCO speed, 0 ... 10
+    float depth = kDefaultDepth;                          // VCO depth, 0 ... 10
+    float output = kDefaultLevel;                         // output level, 0 ... 10, 5 = unity
+    bool vco = false;                                     // clock from the VCO instead of the crystal
     bool inMix = false;                                   // used by the quad engine
     bool outMix = false;                                  // used by the quad engine
+    bool phase = false;                                   // invert the first channel's output
     double delay[2] = {kDefaultDelayMs, kDefaultDelayMs}; // ms
     double pitch[2] = {kDefaultPitch, kDefaultPitch};     // ratio
+    // Last, so that a factory program, which holds no locks, is written without them.
+    bool lock[2] = {false, false};
 };
 
-// One rack unit: two delay channels sharing a 40 kHz clock, a VCO and an output level.
+// One rack unit: two delay channels sharing a 40 kHz clock, a VCO and an output level. The
+// per-sample members (step, planClock, stepPlanned, the chunk passes) are inline in
+// engine/UnitSamples.h, which only the code that runs them includes: the engine's sample loop and
+// the tests and benchmarks that drive a unit directly.
 class Unit
 {
 public:
@@ -209,5 +213,3 @@ private:
 };
 
 } // namespace vrxt590
-
-#include "engine/UnitSamples.h"

@@ -5,6 +5,7 @@
 #include "engine/MemoryRead.h"
 #include "engine/PitchSearch.h"
 #include "engine/Quantiser.h"
+#include "engine/RateConverterKernels.h"
 #include "engine/Unit.h"
 #include "engine/VcoSine.h"
 

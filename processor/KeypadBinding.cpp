@@ -4,7 +4,7 @@
 // the lock-in. Channel ch of the pair is plug-in channel 2 * pair + ch.
 vrxs70::KeypadHost VRXT590AudioProcessor::makeKeypadHost(int pair)
 {
-    auto channelId = [pair](const juce::String(&table)[4], int ch) -> const juce::String&
+    auto channelId = [pair](const ids::List<4>& table, int ch) -> const juce::String&
     { return table[(size_t) (2 * pair + (ch & 1))]; };
     auto& unit = engine.getUnit(pair);
 

@@ -1,24 +1,77 @@
 #pragma once
 
+#include "processor/ParameterTable.h"
+
 #include <juce_core/juce_core.h>
 
-// Parameter IDs. Per-channel arrays are indexed 0 = A ... 3 = D, per-unit arrays 0 = A/B, 1 = C/D.
+#include <array>
+
+// The parameter IDs as strings, made from the parameter table.
 namespace ids
 {
-inline const juce::String in[4]{"inA", "inB", "inC", "inD"};
-inline const juce::String regen[4]{"regenA", "regenB", "regenC", "regenD"};
-inline const juce::String delay[4]{"delayA", "delayB", "delayC", "delayD"};
-inline const juce::String pitch[4]{"pitchA", "pitchB", "pitchC", "pitchD"};
-inline const juce::String lock[4]{"lockA", "lockB", "lockC", "lockD"};
-inline const juce::String speed[2]{"speed1", "speed2"};
-inline const juce::String depth[2]{"depth1", "depth2"};
-inline const juce::String output[2]{"output1", "output2"};
-inline const juce::String vco[2]{"vco1", "vco2"};
-inline const juce::String phase[2]{"phase1", "phase2"};
-inline const juce::String inMix[2]{"inMix1", "inMix2"};
-inline const juce::String outMix[2]{"outMix1", "outMix2"};
-inline const juce::String routing{"routing"};
-inline const juce::String link{"link"};
-inline const juce::String power{"power"};
-inline const juce::String dual{"dual"};
+// Every ID, in table order; the named IDs below are these same strings.
+inline const auto all = []
+{
+    std::array<juce::String, vrxt590::params::kCount> list;
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i] = vrxt590::params::kTable[i].id;
+    return list;
+}();
+
+// The IDs of the channels' or the units' settings of one kind, indexed by channel or unit with
+// whichever integer type the caller counts in.
+template <size_t N>
+struct List
+{
+    std::array<const juce::String*, N> items;
+
+    const juce::String& operator[](int i) const { return *items[(size_t) i]; }
+    const juce::String& operator[](size_t i) const { return *items[i]; }
+};
+
+namespace detail
+{
+using vrxt590::params::rowOf;
+
+template <auto Member>
+List<4> perChannel()
+{
+    static_assert(rowOf<Member>(0, 0) >= 0 && rowOf<Member>(1, 1) >= 0, "a parameter per channel");
+    List<4> list{};
+    for (int c = 0; c < 4; ++c)
+        list.items[(size_t) c] = &all[(size_t) rowOf<Member>(c / 2, c % 2)];
+    return list;
+}
+
+template <auto Member>
+List<2> perUnit()
+{
+    static_assert(rowOf<Member>(0) >= 0 && rowOf<Member>(1) >= 0, "a parameter per unit");
+    return {{&all[(size_t) rowOf<Member>(0)], &all[(size_t) rowOf<Member>(1)]}};
+}
+
+template <auto Member>
+const juce::String& global()
+{
+    static_assert(rowOf<Member>() >= 0, "a parameter of the engine");
+    return all[(size_t) rowOf<Member>()];
+}
+
+using U = vrxt590::UnitParams;
+using Q = vrxt590::QuadParams;
+} // namespace detail
+
+// Per-channel lists are indexed 0 = A ... 3 = D, per-unit lists 0 = A/B, 1 = C/D.
+inline const auto in = detail::perChannel<&detail::U::in>(), regen = detail::perChannel<&detail::U::regen>(),
+                  delay = detail::perChannel<&detail::U::delay>(),
+                  pitch = detail::perChannel<&detail::U::pitch>(),
+                  lock = detail::perChannel<&detail::U::lock>();
+inline const auto speed = detail::perUnit<&detail::U::speed>(), depth = detail::perUnit<&detail::U::depth>(),
+                  output = detail::perUnit<&detail::U::output>(), vco = detail::perUnit<&detail::U::vco>(),
+                  phase = detail::perUnit<&detail::U::phase>(), inMix = detail::perUnit<&detail::U::inMix>(),
+                  outMix = detail::perUnit<&detail::U::outMix>();
+inline const juce::String& routing = detail::global<&detail::Q::routing>();
+inline const juce::String& link = detail::global<&detail::Q::link>();
+inline const juce::String& power = detail::global<&detail::Q::power>();
+inline const juce::String& dual = detail::global<&detail::Q::dual>();
 } // namespace ids

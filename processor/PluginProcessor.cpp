@@ -1,7 +1,5 @@
 #include "processor/PluginProcessor.h"
 
-#include "editor/PluginEditor.h"
-
 namespace
 {
 // Longest delay plus a full-feedback decay: a constant, whatever the settings.
@@ -63,11 +61,6 @@ bool VRXT590AudioProcessor::acceptsMidi() const
 bool VRXT590AudioProcessor::producesMidi() const
 {
     return false;
-}
-
-juce::AudioProcessorEditor* VRXT590AudioProcessor::createEditor()
-{
-    return new VRXT590AudioProcessorEditor(*this);
 }
 
 bool VRXT590AudioProcessor::hasEditor() const

@@ -56,6 +56,31 @@ public:
     // Message thread only: snaps to the parameter's step and tells the host, unless unchanged.
     void setParam(const juce::String& id, float value);
 
+    // What the panel reads (message thread): the engine's read-outs, up to one block old, the
+    // keypads' display state, and the width the editor last had (0: none yet).
+    float getPeak(int channel) const { return engine.getPeak(channel); }
+    float getVcoPhase(int unit) const { return engine.getVcoPhase(unit); }
+    const vrxs70::Keypad& getKeypad(int unit) const { return *keypads[(size_t) (unit & 1)]; }
+    int getEditorWidth() const { return editorWidth; }
+    // The engine, read-only: its read-outs and inspection for tools and tests.
+    const vrxt590::QuadEngine& getEngine() const { return engine; }
+
+    // What the panel changes (message thread).
+    void tickKeypads(double elapsedMs);
+    void pressKey(int unit, char key);
+    void beginNudge(int unit, int direction);
+    void endNudge(int unit);
+    void resetKeypads();
+    // A knob drag: one host gesture, inside which the value follows the pointer unsnapped.
+    void beginGesture(const juce::String& id);
+    void setParamInGesture(const juce::String& id, float value);
+    void endGesture(const juce::String& id);
+    void setEditorWidth(int width) { editorWidth = width; }
+
+private:
+    // White-box tests reach the engine's command fields, the keypads and the scratch buffer.
+    friend struct ProcessorInternals;
+
     juce::AudioProcessorValueTreeState parameters;
     vrxt590::QuadEngine engine;
     std::array<std::unique_ptr<vrxs70::Keypad>, 2> keypads;
@@ -63,24 +88,15 @@ public:
     juce::AudioBuffer<float> monoScratch;
     int currentProgram = 0;
 
-private:
     vrxs70::KeypadHost makeKeypadHost(int pair);
     void cacheParameterPointers();
     void orderStateLikeTheLayout();
     void applyParameters(const std::vector<vrxt590::SavedParam>& saved);
     void applyStores(const vrxt590::SavedStores& stores);
+    void applyProgramValue(const vrxt590::params::Param& row, const juce::String& id, float value);
 
-    // Raw value pointers, looked up once so the audio thread does no string lookups.
-    struct RawParams
-    {
-        std::array<std::atomic<float>*, 4> in{}, regen{}, delay{}, pitch{}, lock{};
-        std::array<std::atomic<float>*, 2> speed{}, depth{}, output{}, vco{}, phase{}, inMix{}, outMix{};
-        std::atomic<float>* routing = nullptr;
-        std::atomic<float>* link = nullptr;
-        std::atomic<float>* power = nullptr;
-        std::atomic<float>* dual = nullptr;
-    };
-    RawParams raw;
+    // Raw value pointers by table row, looked up once so the audio thread does no string lookups.
+    std::array<std::atomic<float>*, vrxt590::params::kCount> raw{};
 
     bool constructed = false;
 

@@ -2,11 +2,6 @@
 
 namespace
 {
-float switchValue(bool on)
-{
-    return on ? 1.0f : 0.0f;
-}
-
 bool isProgramIndex(int index)
 {
     return (unsigned) index < (unsigned) VRXT590AudioProcessor::factoryPresets().size();
@@ -35,49 +30,44 @@ const juce::String VRXT590AudioProcessor::getProgramName(int index)
 
 void VRXT590AudioProcessor::changeProgramName(int, const juce::String&) {}
 
+void VRXT590AudioProcessor::applyProgramValue(const vrxt590::params::Param& row, const juce::String& id,
+                                              float value)
+{
+    // A choice is always sent, even unchanged, so every listener hears the program's routing.
+    if (row.kind == vrxt590::params::Kind::kRouting)
+    {
+        if (auto* param = parameters.getParameter(id))
+        {
+            param->beginChangeGesture();
+            param->setValueNotifyingHost(param->convertTo0to1(value));
+            param->endChangeGesture();
+        }
+        return;
+    }
+    setParam(id, value);
+}
+
 void VRXT590AudioProcessor::setCurrentProgram(int index)
 {
     if (!isProgramIndex(index))
         return;
 
-    const auto& preset = factoryPresets()[(size_t) index];
+    const auto& settings = factoryPresets()[(size_t) index].settings;
     currentProgram = index;
 
-    for (size_t u = 0; u < 2; ++u)
+    // Unit by unit, so that each keypad saves its unit's new delays and pitches as the parameters
+    // snapped them; then the engine's own settings.
+    for (const int unit : {0, 1, vrxt590::params::kGlobal})
     {
-        const auto& s = preset.unit[u];
-        const size_t first = 2 * u;
-        for (size_t k = 0; k < 2; ++k)
-            setParam(ids::in[first + k], s.in[k]);
-        for (size_t k = 0; k < 2; ++k)
-            setParam(ids::regen[first + k], s.regen[k]);
-        setParam(ids::speed[u], s.speed);
-        setParam(ids::depth[u], s.depth);
-        setParam(ids::output[u], s.output);
-        setParam(ids::vco[u], switchValue(s.vco));
-        setParam(ids::inMix[u], switchValue(s.inMix));
-        setParam(ids::outMix[u], switchValue(s.outMix));
-        setParam(ids::phase[u], switchValue(s.phase));
-        for (size_t k = 0; k < 2; ++k)
-            setParam(ids::lock[first + k], 0.0f);
-        for (size_t k = 0; k < 2; ++k)
-            setParam(ids::delay[first + k], (float) s.delay[k]);
-        for (size_t k = 0; k < 2; ++k)
-            setParam(ids::pitch[first + k], (float) s.pitch[k]);
-        if (keypads[u] != nullptr)
-            keypads[u]->saveCurrentToStore();
+        for (size_t i = 0; i < std::size(vrxt590::params::kTable); ++i)
+        {
+            const auto& row = vrxt590::params::kTable[i];
+            if (row.inPrograms && row.place.unit == unit)
+                applyProgramValue(row, ids::all[i], (float) row.place.get(settings));
+        }
+        if (unit != vrxt590::params::kGlobal && keypads[(size_t) unit] != nullptr)
+            keypads[(size_t) unit]->saveCurrentToStore();
     }
-
-    // Routing is always sent, even unchanged, so every listener hears the program's choice.
-    if (auto* routing = parameters.getParameter(ids::routing))
-    {
-        routing->beginChangeGesture();
-        routing->setValueNotifyingHost(routing->convertTo0to1((float) preset.routing));
-        routing->endChangeGesture();
-    }
-
-    setParam(ids::link, switchValue(preset.link));
-    setParam(ids::dual, switchValue(preset.dual));
 
     // Each value above reached the host as it was set; this moves the host's program display.
     // A program the host chooses itself comes through the VST3 wrapper, which holds those

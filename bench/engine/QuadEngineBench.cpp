@@ -1,14 +1,15 @@
 // Throughput of the whole engine and of its hot spots. "xRealTime" is seconds of audio per CPU
 // second; "coreShare" the fraction of one core the engine needs to keep up.
+#include "bench/common/Noise.h"
 #include "engine/PitchSearch.h"
 #include "engine/QuadEngine.h"
 #include "engine/RateConverter.h"
+#include "engine/UnitSamples.h"
 #include "tests/common/ReferencePatches.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <random>
 #include <vector>
 
 #if defined(__SSE__) || defined(_M_X64)
@@ -30,15 +31,7 @@ void flushDenormals()
 #endif
 }
 
-std::vector<float> noise(size_t n, uint32_t seed)
-{
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> dist(-0.3f, 0.3f);
-    std::vector<float> v(n);
-    for (auto& x : v)
-        x = dist(rng);
-    return v;
-}
+using benchnoise::noise;
 
 void setRealTimeCounters(benchmark::State& state, double rate, int samplesPerIteration)
 {
@@ -60,8 +53,8 @@ void runEngine(benchmark::State& state, const QuadParams& params, bool silenceAf
         engine->setInstructionSet(InstructionSet::kBaseline);
     state.SetLabel(engine->getInstructionSet() == InstructionSet::kWide ? "wide" : "baseline");
     const size_t length = static_cast<size_t>(kBlock) * 64;
-    const auto inL = noise(length, 1);
-    const auto inR = noise(length, 2);
+    const auto inL = noise(length, benchnoise::inputSeed(0));
+    const auto inR = noise(length, benchnoise::inputSeed(1));
     std::vector<float> l(block), r(block);
     size_t offset = 0;
     bool silent = false;

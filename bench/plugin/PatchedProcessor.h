@@ -3,9 +3,8 @@
 
 // A processor set to one of the reference patches, as the plug-in benchmarks run it.
 #include "processor/PluginProcessor.h"
+#include "bench/common/Noise.h"
 #include "tests/common/ReferencePatches.h"
-
-#include <random>
 
 namespace benchpatch
 {
@@ -15,56 +14,26 @@ constexpr int kBlock = 512;
 // compare.
 inline void setAll(VRXT590AudioProcessor& p, const vrxt590::QuadParams& q)
 {
-    for (int c = 0; c < 4; ++c)
-    {
-        const auto& unit = q.unit[c / 2];
-        p.setParam(ids::in[c], unit.in[c % 2]);
-        p.setParam(ids::regen[c], unit.regen[c % 2]);
-        p.setParam(ids::delay[c], (float) unit.delay[c % 2]);
-        p.setParam(ids::pitch[c], (float) unit.pitch[c % 2]);
-        p.setParam(ids::lock[c], unit.lock[c % 2] ? 1.0f : 0.0f);
-    }
-    for (int u = 0; u < 2; ++u)
-    {
-        const auto& unit = q.unit[u];
-        p.setParam(ids::speed[u], unit.speed);
-        p.setParam(ids::depth[u], unit.depth);
-        p.setParam(ids::output[u], unit.output);
-        p.setParam(ids::vco[u], unit.vco ? 1.0f : 0.0f);
-        p.setParam(ids::phase[u], unit.phase ? 1.0f : 0.0f);
-        p.setParam(ids::inMix[u], unit.inMix ? 1.0f : 0.0f);
-        p.setParam(ids::outMix[u], unit.outMix ? 1.0f : 0.0f);
-    }
-    p.setParam(ids::routing, (float) q.routing);
-    p.setParam(ids::link, q.link ? 1.0f : 0.0f);
-    p.setParam(ids::power, q.power ? 1.0f : 0.0f);
-    p.setParam(ids::dual, q.dual ? 1.0f : 0.0f);
+    for (size_t i = 0; i < std::size(vrxt590::params::kTable); ++i)
+        p.setParam(ids::all[i], (float) vrxt590::params::kTable[i].place.get(q));
 }
 
 inline bool sameSettings(const vrxt590::QuadParams& a, const vrxt590::QuadParams& b)
 {
-    for (int u = 0; u < 2; ++u)
-    {
-        const auto &x = a.unit[u], &y = b.unit[u];
-        for (int k = 0; k < 2; ++k)
-            if (x.in[k] != y.in[k] || x.regen[k] != y.regen[k] || x.delay[k] != y.delay[k] ||
-                x.pitch[k] != y.pitch[k] || x.lock[k] != y.lock[k])
-                return false;
-        if (x.speed != y.speed || x.depth != y.depth || x.output != y.output || x.vco != y.vco ||
-            x.phase != y.phase || x.inMix != y.inMix || x.outMix != y.outMix)
+    for (const auto& row : vrxt590::params::kTable)
+        if (row.place.get(a) != row.place.get(b))
             return false;
-    }
-    return a.routing == b.routing && a.link == b.link && a.power == b.power && a.dual == b.dual;
+    return true;
 }
 
-// Noise at -10 dBFS, the same for every benchmark.
+// The benchmarks' input noise (the engine benchmark's too).
 inline void fillNoise(juce::AudioBuffer<float>& input)
 {
-    std::mt19937 rng(5);
-    std::uniform_real_distribution<float> noise(-0.3f, 0.3f);
     for (int ch = 0; ch < input.getNumChannels(); ++ch)
-        for (int i = 0; i < input.getNumSamples(); ++i)
-            input.setSample(ch, i, noise(rng));
+    {
+        const auto samples = benchnoise::noise((size_t) input.getNumSamples(), benchnoise::inputSeed(ch));
+        input.copyFrom(ch, 0, samples.data(), input.getNumSamples());
+    }
 }
 
 // Sets `patch`, prepares at `rate` and runs two seconds of noise, so that echoes, splices and the

@@ -2,6 +2,7 @@
 
 #include "engine/QuadEngine.h"
 #include "engine/Unit.h"
+#include "engine/UnitSamples.h"
 
 #include <algorithm>
 #include <cmath>

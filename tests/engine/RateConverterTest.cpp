@@ -1,4 +1,5 @@
 #include "engine/RateConverter.h"
+#include "engine/RateConverterKernels.h"
 
 #include <gtest/gtest.h>
 

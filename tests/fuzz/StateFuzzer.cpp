@@ -3,6 +3,7 @@
 // block the reader refuses changes nothing; a block it accepts saves a state that a fresh
 // instance loads to the same settings and saves again byte for byte.
 #include "processor/PluginProcessor.h"
+#include "tests/common/ProcessorInternals.h"
 #include "processor/StateReader.h"
 
 #include <cstdlib>
@@ -41,10 +42,11 @@ void requireLegal(VRXT590AudioProcessor& p)
         require(std::isfinite(v) && v >= 0.0f && v <= 1.0f);
     }
     require(p.getCurrentProgram() >= 0 && p.getCurrentProgram() < p.getNumPrograms());
-    for (auto& keypad : p.keypads)
+    for (const int u : {0, 1})
     {
-        require(keypad->storeIndex >= 1 && keypad->storeIndex <= vrxs70::Keypad::kStoreCount);
-        for (const auto& s : keypad->stores)
+        const auto& keypad = p.getKeypad(u);
+        require(keypad.storeIndex >= 1 && keypad.storeIndex <= vrxs70::Keypad::kStoreCount);
+        for (const auto& s : keypad.stores)
             for (int ch = 0; ch < 2; ++ch)
                 require(std::isfinite(s.delay[ch]) && std::isfinite(s.pitch[ch]));
     }
@@ -54,14 +56,17 @@ void requireSameSettings(VRXT590AudioProcessor& a, VRXT590AudioProcessor& b)
 {
     for (int i = 0; i < a.getParameters().size(); ++i)
         require(a.getParameters()[i]->getValue() == b.getParameters()[i]->getValue());
-    require(a.getCurrentProgram() == b.getCurrentProgram() && a.editorWidth == b.editorWidth);
-    for (size_t k = 0; k < a.keypads.size(); ++k)
+    require(a.getCurrentProgram() == b.getCurrentProgram() &&
+            ProcessorInternals::editorWidth(a) == ProcessorInternals::editorWidth(b));
+    for (int k = 0; k < 2; ++k)
     {
-        require(a.keypads[k]->storeIndex == b.keypads[k]->storeIndex);
+        require(ProcessorInternals::keypad(a, k).storeIndex == ProcessorInternals::keypad(b, k).storeIndex);
         for (int j = 0; j < vrxs70::Keypad::kStoreCount; ++j)
             for (int ch = 0; ch < 2; ++ch)
-                require(a.keypads[k]->stores[j].delay[ch] == b.keypads[k]->stores[j].delay[ch] &&
-                        a.keypads[k]->stores[j].pitch[ch] == b.keypads[k]->stores[j].pitch[ch]);
+                require(ProcessorInternals::keypad(a, k).stores[j].delay[ch] ==
+                            ProcessorInternals::keypad(b, k).stores[j].delay[ch] &&
+                        ProcessorInternals::keypad(a, k).stores[j].pitch[ch] ==
+                            ProcessorInternals::keypad(b, k).stores[j].pitch[ch]);
     }
 }
 } // namespace

@@ -37,7 +37,7 @@ public:
     {
         juce::Array<juce::AudioProcessorParameter*> result;
         for (auto* param : p.getParameters())
-            if (param->getName(100) != "Bypass" && param->getName(100) != "Program")
+            if (!vrxhost::isHostOwnParameter(*param))
                 result.add(param);
         return result;
     }

@@ -1,6 +1,7 @@
 #include "HostFixture.h"
 
 #include "processor/FactoryPresets.h"
+#include "processor/ParameterTable.h"
 
 namespace
 {
@@ -14,41 +15,31 @@ std::map<juce::String, double> pluginValues(juce::AudioPluginInstance& p)
     return values;
 }
 
-// Normalised value of a plain value, per parameter kind.
-double normalisedFor(const juce::String& id, double plain)
+// Normalised value of a plain value, by the parameter's kind.
+double normalisedFor(const vrxt590::params::Param& param, double plain)
 {
-    if (id.startsWith("delay"))
-        return std::pow(plain / 26000.0, 0.17542506);
-    if (id.startsWith("pitch"))
-        return (plain - 0.5) / 1.5;
-    if (id == "routing")
-        return plain / 3.0;
-    if (id.startsWith("in") && !id.startsWith("inMix"))
-        return plain / 10.0;
-    for (const char* knob : {"regen", "speed", "depth", "output"})
-        if (id.startsWith(knob))
-            return plain / 10.0;
+    using vrxt590::params::Kind;
+    if (const auto* kind = vrxt590::params::floatKind(param.kind))
+        return juce::NormalisableRange<double>(kind->start, kind->end, kind->step, kind->skew)
+            .convertTo0to1(plain);
+    if (param.kind == Kind::kRouting)
+        return plain / vrxt590::kLastRouting;
     return plain; // switches
 }
-
-const char* const kIdsInOrder[] = {
-    "inA",     "inB",     "inC",    "inD",    "regenA",  "regenB", "regenC", "regenD",  "speed1", "depth1",
-    "output1", "vco1",    "phase1", "inMix1", "outMix1", "speed2", "depth2", "output2", "vco2",   "phase2",
-    "inMix2",  "outMix2", "lockA",  "lockB",  "lockC",   "lockD",  "delayA", "delayB",  "delayC", "delayD",
-    "pitchA",  "pitchB",  "pitchC", "pitchD", "routing", "link",   "power",  "dual"};
 
 // Asserts that every parameter the host shows equals what the plug-in holds.
 void expectHostViewMatchesPlugin(juce::AudioPluginInstance& p)
 {
     const auto values = pluginValues(p);
     const auto params = HostTest::pluginParameters(p);
-    ASSERT_EQ(params.size(), 38);
-    for (int i = 0; i < 38; ++i)
+    ASSERT_EQ((int) params.size(), vrxt590::params::kCount);
+    for (int i = 0; i < params.size(); ++i)
     {
-        const auto it = values.find(kIdsInOrder[i]);
-        ASSERT_NE(it, values.end()) << kIdsInOrder[i];
-        EXPECT_NEAR(params[i]->getValue(), normalisedFor(it->first, it->second), 1.0e-4)
-            << kIdsInOrder[i] << " plug-in holds " << it->second;
+        const auto& param = vrxt590::params::kTable[i];
+        const auto it = values.find(param.id);
+        ASSERT_NE(it, values.end()) << param.id;
+        EXPECT_NEAR(params[i]->getValue(), normalisedFor(param, it->second), 1.0e-4)
+            << param.id << " plug-in holds " << it->second;
     }
 }
 } // namespace
@@ -133,9 +124,9 @@ TEST_F(HostTest, ValueSetAfterAProgramChangeStays)
             // The program itself, applied once: its other values are untouched.
             const auto& program = factoryPresetTable()[155];
             const auto values = pluginValues(*p);
-            EXPECT_NEAR(values.at("delayB"), program.unit[0].delay[1], 0.0125);
-            EXPECT_NEAR(values.at("delayC"), program.unit[1].delay[0], 0.0125);
-            EXPECT_NEAR(values.at("regenA"), program.unit[0].regen[0], 0.005);
+            EXPECT_NEAR(values.at("delayB"), program.settings.unit[0].delay[1], 0.0125);
+            EXPECT_NEAR(values.at("delayC"), program.settings.unit[1].delay[0], 0.0125);
+            EXPECT_NEAR(values.at("regenA"), program.settings.unit[0].regen[0], 0.005);
             p->setPlayHead(nullptr);
         }
 }

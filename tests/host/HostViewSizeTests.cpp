@@ -3,6 +3,7 @@
 // The view is embedded the way such a host embeds it: its own window, frame and run loop.
 #include "ComponentState.h"
 #include "common/ScreenGrab.h"
+#include "editor/Layout.h"
 
 #include <dlfcn.h>
 
@@ -13,7 +14,8 @@ using namespace Steinberg;
 
 namespace
 {
-constexpr double kRatio = 2092.0 / 860.0;
+namespace L = vrxt590::layout;
+constexpr double kRatio = (double) L::width / L::height;
 // The resize grip sits in the window's bottom-right corner, over the dark fill when the panel is
 // centred; comparisons leave that square out.
 constexpr int kGripSize = 24;
@@ -311,9 +313,9 @@ TEST_F(EditorViewSizedByHost, HostImposedSizesShowThePanelWholeCentredAndAligned
         const auto panel = litBounds(image);
         // The panel keeps its ratio, at the largest size that fits (never past its largest),
         // and is centred: nothing is stretched or cut off.
-        const double fit = std::min({s.width / 2092.0, s.height / 860.0, 1.0});
-        EXPECT_NEAR(panel.getWidth(), 2092.0 * fit, 1.5);
-        EXPECT_NEAR(panel.getHeight(), 860.0 * fit, 1.5);
+        const double fit = std::min({s.width / (double) L::width, s.height / (double) L::height, 1.0});
+        EXPECT_NEAR(panel.getWidth(), L::width * fit, 1.5);
+        EXPECT_NEAR(panel.getHeight(), L::height * fit, 1.5);
         EXPECT_NEAR((double) panel.getWidth() / panel.getHeight(), kRatio, 0.01);
         EXPECT_LE(std::abs(panel.getX() - (s.width - panel.getRight())), 1) << "centred across";
         EXPECT_LE(std::abs(panel.getY() - (s.height - panel.getBottom())), 1) << "centred down";

@@ -6,7 +6,7 @@
 // build: both copies of the plug-in and of the framework must keep to themselves.
 namespace
 {
-constexpr auto kLv2Uri = "https://tarnwhistle.example/plugins/vrx-t590";
+constexpr auto kLv2Uri = VRX_LV2_URI;
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 

@@ -1,12 +1,13 @@
 # The LV2 build: loaded beside the VST3 in one process through the framework's LV2 hosting, and
 # checked with Debian's lilv tools (lilv-utils).
 file(GLOB VRX_LV2_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/lv2/*.cpp")
-set(VRX_LV2_FOLDER "$<TARGET_FILE_DIR:VRXT590_LV2>/..")
+set(VRX_LV2_FOLDER "${VRX_LV2_BUNDLE}/..")
 add_executable(lv2_tests ${VRX_LV2_TEST_SOURCES} "${CMAKE_CURRENT_SOURCE_DIR}/host/HostMain.cpp")
 vrx_use_hosting(lv2_tests)
 target_compile_definitions(lv2_tests PRIVATE
-    VRX_PLUGIN_BUNDLE="$<GENEX_EVAL:$<TARGET_PROPERTY:VRXT590_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
-    VRX_LV2_BUNDLE="$<TARGET_FILE_DIR:VRXT590_LV2>")
+    VRX_PLUGIN_BUNDLE="${VRX_VST3_BUNDLE}"
+    VRX_LV2_BUNDLE="${VRX_LV2_BUNDLE}"
+    VRX_LV2_URI="${VRX_LV2_URI}")
 target_include_directories(lv2_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/host")
 target_link_libraries(lv2_tests PRIVATE GTest::gtest)
 add_dependencies(lv2_tests VRXT590_VST3 VRXT590_LV2)
@@ -16,7 +17,7 @@ file(MAKE_DIRECTORY "${VRX_LV2_TEST_HOME}")
 # A plain LV2 host (dlopen, the state interface) that restores one state in a process of its own.
 add_executable(lv2_state_child "${CMAKE_CURRENT_SOURCE_DIR}/lv2/child/Lv2StateChild.cpp")
 target_compile_definitions(lv2_state_child PRIVATE
-    VRX_LV2_BUNDLE="$<TARGET_FILE_DIR:VRXT590_LV2>/"
+    VRX_LV2_BUNDLE="${VRX_LV2_BUNDLE}/"
     VRX_LV2_BINARY="$<TARGET_FILE:VRXT590_LV2>")
 target_link_libraries(lv2_state_child PRIVATE ${CMAKE_DL_LIBS})
 add_dependencies(lv2_state_child VRXT590_LV2)
@@ -37,8 +38,8 @@ find_program(VRX_LV2LS lv2ls)
 if(VRX_LV2LS)
     vrx_add_labelled_test(lv2.lilv_checks host
         COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/lv2/lilv-checks.sh"
-            "${VRX_LV2_FOLDER}"
-            "$<GENEX_EVAL:$<TARGET_PROPERTY:VRXT590_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
+            "${VRX_LV2_URI}" "${VRX_LV2_FOLDER}"
+            "${VRX_VST3_BUNDLE}"
             "$<TARGET_FILE:vrx-render>"
             "${CMAKE_CURRENT_BINARY_DIR}/lv2-checks")
     set_tests_properties(lv2.lilv_checks PROPERTIES TIMEOUT 300)
@@ -50,7 +51,7 @@ endif()
 find_program(VRX_ARDOUR_LUA NAMES ardour8-lua ardour7-lua)
 if(VRX_ARDOUR_LUA)
     vrx_add_labelled_test(lv2.ardour_lists_plugin host
-        COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/lv2/ardour-lists.sh" "${VRX_ARDOUR_LUA}" "${VRX_LV2_FOLDER}"
+        COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/lv2/ardour-lists.sh" "${VRX_LV2_URI}" "${VRX_ARDOUR_LUA}" "${VRX_LV2_FOLDER}"
             "${CMAKE_CURRENT_BINARY_DIR}/lv2-ardour")
     set_tests_properties(lv2.ardour_lists_plugin PROPERTIES TIMEOUT 120)
 else()
@@ -66,7 +67,8 @@ endif()
 find_package(X11)
 if(VRX_LILV_FOUND AND X11_FOUND)
     add_executable(lv2_session_tests "${CMAKE_CURRENT_SOURCE_DIR}/lv2/session/Lv2SessionTests.cpp")
-    target_compile_definitions(lv2_session_tests PRIVATE VRX_LV2_FOLDER="${VRX_LV2_FOLDER}")
+    target_compile_definitions(lv2_session_tests PRIVATE VRX_LV2_FOLDER="${VRX_LV2_FOLDER}"
+        VRX_LV2_URI="${VRX_LV2_URI}")
     target_link_libraries(lv2_session_tests PRIVATE PkgConfig::VRX_LILV X11::X11 ${CMAKE_DL_LIBS}
         GTest::gtest GTest::gtest_main)
     add_dependencies(lv2_session_tests VRXT590_LV2)
@@ -81,7 +83,8 @@ find_program(VRX_JACKD jackd)
 find_program(VRX_XDOTOOL xdotool)
 if(VRX_JALV AND VRX_JACKD AND VRX_XDOTOOL)
     vrx_add_labelled_test(lv2.jalv_checks editor
-        COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_SOURCE_DIR}/lv2/jalv-checks.py" "${VRX_LV2_FOLDER}"
+        COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_SOURCE_DIR}/lv2/jalv-checks.py" "${VRX_LV2_URI}"
+            "${VRX_LV2_FOLDER}"
             "${CMAKE_CURRENT_BINARY_DIR}/lv2-jalv")
     set_tests_properties(lv2.jalv_checks PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE
         ENVIRONMENT "HOME=${VRX_LV2_TEST_HOME}")

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Ardour, run headless through its Lua session tool, lists the build's LV2 bundle among its plug-ins.
-# Usage: ardour-lists.sh ARDOUR_LUA LV2_FOLDER WORK_FOLDER
+# Usage: ardour-lists.sh URI ARDOUR_LUA LV2_FOLDER WORK_FOLDER
 set -euo pipefail
-ardour_lua="$1" lv2_folder="$2" work="$3"
-uri="https://tarnwhistle.example/plugins/vrx-t590"
+uri="$1" ardour_lua="$2" lv2_folder="$3" work="$4"
 rm -rf "$work"
 mkdir -p "$work/home"
 # Only the build's bundle; Ardour's settings go to a scratch home, not the user's.

@@ -8,7 +8,7 @@
 - 2 5 0 # typed on the upper keypad: the host's port for Ch.A Delay follows, and so does the state
   the host saves.
 
-Usage: jalv-checks.py LV2_FOLDER WORK_FOLDER (needs DISPLAY, jalv.gtk3, jackd, xdotool, import).
+Usage: jalv-checks.py URI LV2_FOLDER WORK_FOLDER (needs DISPLAY, jalv.gtk3, jackd, xdotool, import).
 """
 import os
 import re
@@ -17,14 +17,14 @@ import subprocess
 import sys
 import time
 
-URI = "https://tarnwhistle.example/plugins/vrx-t590"
 RATIO = 2092.0 / 860.0
 GRIP = 24  # the editor's grip square in the window's bottom-right corner
 DEFAULT = (1046, 430)
 # Layout units of the upper keypad's 2, 5, 0 and # keys.
 KEYS = [(1683.5, 174.0), (1683.5, 230.5), (1684.0, 345.0), (1741.5, 344.5)]
 
-lv2_folder, work = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+URI = sys.argv[1]
+lv2_folder, work = os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
 shutil.rmtree(work, ignore_errors=True)
 os.makedirs(work)
 env = dict(os.environ, LV2_PATH=lv2_folder, JACK_DEFAULT_SERVER="vrx-jalv-%d" % os.getpid(),

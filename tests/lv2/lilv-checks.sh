@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # The LV2 bundle as Debian's lilv tools see it: listed, described with its ports and presets,
 # exporting only its entry points, and rendering a file exactly as the VST3 does through vrx-render.
-# Usage: lilv-checks.sh LV2_FOLDER VST3_BUNDLE VRX_RENDER WORK_FOLDER
+# Usage: lilv-checks.sh URI LV2_FOLDER VST3_BUNDLE VRX_RENDER WORK_FOLDER
 set -euo pipefail
-lv2_folder="$1" vst3_bundle="$2" vrx_render="$3" work="$4"
-uri="https://tarnwhistle.example/plugins/vrx-t590"
+uri="$1" lv2_folder="$2" vst3_bundle="$3" vrx_render="$4" work="$5"
 # Only the build's bundle, never one installed on the machine.
 export LV2_PATH="$lv2_folder"
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -1,4 +1,5 @@
 #include "AllocationGuard.h"
+#include "tests/common/ProcessorInternals.h"
 #include "ProcessorFixture.h"
 
 #include <cstdlib>
@@ -61,9 +62,9 @@ TEST_F(ProcessorTest, SnapshotPutsDelayAndPitchOnTheirGridsAndClampsRouting)
     EXPECT_FALSE(q.unit[0].vco);
 
     // The host may write raw values outside the choice range; the engine never sees them.
-    processor->parameters.getRawParameterValue("routing")->store(7.4f);
+    ProcessorInternals::parameters(*processor).getRawParameterValue("routing")->store(7.4f);
     EXPECT_EQ(processor->readSnapshot().routing, 3);
-    processor->parameters.getRawParameterValue("routing")->store(-2.0f);
+    ProcessorInternals::parameters(*processor).getRawParameterValue("routing")->store(-2.0f);
     EXPECT_EQ(processor->readSnapshot().routing, 0);
 }
 
@@ -94,13 +95,13 @@ TEST_F(ProcessorTest, MonoOutputIsTheMeanOfTheEngineChannels)
     // Blocks longer than announced make the mono scratch grow; it must still be right.
     processInBlocks(*processor, mono, 1000);
     processInBlocks(reference, stereo, 1000);
-    EXPECT_GE(processor->monoScratch.getNumSamples(), 1000);
+    EXPECT_GE(ProcessorInternals::monoScratch(*processor).getNumSamples(), 1000);
     for (int i = 0; i < 4096; ++i)
         ASSERT_NEAR(mono.getSample(0, i), 0.5f * (stereo.getSample(0, i) + stereo.getSample(1, i)), 1.0e-6f)
             << i;
 
     processInBlocks(*processor, mono, 64);
-    EXPECT_GE(processor->monoScratch.getNumSamples(), 1000); // never shrinks
+    EXPECT_GE(ProcessorInternals::monoScratch(*processor).getNumSamples(), 1000); // never shrinks
 }
 
 TEST_F(ProcessorTest, MonoInStereoOutFeedsTheInputToBothSides)
@@ -211,7 +212,7 @@ TEST_F(ProcessorTest, ProcessBlockAllocatesNothingAndRestoresTheFloatingPointMod
     {
         fillNoise(buffer, (unsigned) block);
         buffer.setSample(0, 5, 1.0e-40f); // denormal input
-        processor->keypads[0]->host.play(0);
+        ProcessorInternals::keypad(*processor, 0).host.play(0);
         AllocationGuard guard;
         processor->processBlock(buffer, midi);
         ASSERT_EQ(guard.count(), 0) << "block " << block;
@@ -225,7 +226,7 @@ TEST_F(ProcessorTest, ProcessBlockAllocatesNothingAndRestoresTheFloatingPointMod
 TEST_F(ProcessorTest, ZeroLengthBlockIsHandled)
 {
     processor->prepareToPlay(kRate, 0);
-    EXPECT_EQ(processor->monoScratch.getNumSamples(), 1);
+    EXPECT_EQ(ProcessorInternals::monoScratch(*processor).getNumSamples(), 1);
     juce::AudioBuffer<float> empty(2, 0);
     juce::MidiBuffer midi;
     processor->processBlock(empty, midi);
@@ -268,7 +269,7 @@ TEST_F(ProcessorTest, PreparingAgainSoundsLikeAFreshInstance)
          },
          [](auto& p) { p.setParam("pitchA", 2.0f); }},
         {"lock-in loop playing", [](auto& p) { p.setParam("lockA", 1.0f); }, [](auto&) {},
-         [](auto& p) { p.engine.getUnit(0).loop(0); }},
+         [](auto& p) { ProcessorInternals::engine(p).getUnit(0).loop(0); }},
         {"feedback ringing", [](auto& p) { p.setParam("regenB", 10.0f); },
          [](auto& p) { p.setParam("power", 0.0f); }},
     };

@@ -1,4 +1,5 @@
 #include "ProcessorFixture.h"
+#include "tests/common/ProcessorInternals.h"
 
 #include <atomic>
 #include <random>
@@ -72,7 +73,7 @@ TEST_F(EditorTest, AudioThreadRunsWhileTheMessageThreadChangesEverything)
         processor->setStateInformation(state.getData(), (int) state.getSize());
 
         for (int i = 0; i < 6; ++i)
-            processor->keypads[rng() % 2]->press(keys[rng() % 16]);
+            ProcessorInternals::keypad(*processor, rng() % 2).press(keys[rng() % 16]);
 
         if (round % 10 == 0)
         {

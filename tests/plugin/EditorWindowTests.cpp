@@ -1,5 +1,6 @@
 // The editor window's size rules and its look-and-feel for the program menu and the resize grip.
 #include "ProcessorFixture.h"
+#include "tests/common/ProcessorInternals.h"
 #include "editor/PluginEditor.h"
 #include "keypad/SevenSegment.h"
 
@@ -43,12 +44,12 @@ TEST_F(EditorTest, EditorSizeFollowsTheRecordedWidth)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.recorded);
-        processor->editorWidth = c.recorded;
+        ProcessorInternals::editorWidth(*processor) = c.recorded;
         VRXT590AudioProcessorEditor editor(*processor);
         EXPECT_EQ(editor.getWidth(), c.width);
         EXPECT_EQ(editor.getHeight(), c.height);
         EXPECT_EQ(editor.getPanel().getBounds(), editor.getLocalBounds());
-        EXPECT_EQ(processor->editorWidth, c.recorded) << "opening records nothing";
+        EXPECT_EQ(ProcessorInternals::editorWidth(*processor), c.recorded) << "opening records nothing";
     }
 }
 
@@ -57,7 +58,7 @@ TEST_F(EditorTest, EditorResizeIsRecordedAndConstrained)
     {
         VRXT590AudioProcessorEditor editor(*processor);
         editor.setSize(800, 329);
-        EXPECT_EQ(processor->editorWidth, 800);
+        EXPECT_EQ(ProcessorInternals::editorWidth(*processor), 800);
         auto* constrainer = editor.getConstrainer();
         ASSERT_NE(constrainer, nullptr);
         EXPECT_DOUBLE_EQ(constrainer->getFixedAspectRatio(), 4184.0 / 1720.0);
@@ -90,7 +91,8 @@ TEST_F(EditorTest, HostImposedSizesCentreThePanelAtItsRatio)
         SCOPED_TRACE(juce::String(c.width) + "x" + juce::String(c.height));
         editor.setSize(c.width, c.height);
         EXPECT_EQ(editor.getPanel().getBounds(), c.panel);
-        EXPECT_EQ(processor->editorWidth, c.panel.getWidth()) << "the width shown is remembered";
+        EXPECT_EQ(ProcessorInternals::editorWidth(*processor), c.panel.getWidth())
+            << "the width shown is remembered";
     }
 }
 

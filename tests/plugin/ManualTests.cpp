@@ -4,6 +4,7 @@
 // manual that no longer says what the plug-in does fails here; so does a step the reader below
 // cannot read, so every sentence in those tables is one the test checks.
 #include "ProcessorFixture.h"
+#include "tests/common/ProcessorInternals.h"
 #include "editor/DisplayText.h"
 #include "tools/generators/manual/ParameterTable.h"
 
@@ -148,7 +149,7 @@ public:
     }
 
 private:
-    vrxs70::Keypad& keypad() { return *processor.keypads[(size_t) pair]; }
+    vrxs70::Keypad& keypad() { return ProcessorInternals::keypad(processor, pair); }
 
     void advance(bool note = false)
     {
@@ -160,8 +161,7 @@ private:
                         audio.setSample(ch, i + j, kNoteLevel);
         juce::MidiBuffer midi;
         processor.processBlock(audio, midi);
-        for (auto& k : processor.keypads)
-            k->tick(kStepMs);
+        processor.tickKeypads(kStepMs);
     }
 
     void advanceFor(double seconds)
@@ -213,8 +213,7 @@ private:
         }
         if (action == "Flip reset keypads")
         {
-            for (auto& k : processor.keypads)
-                k->reset();
+            processor.resetKeypads();
             return true;
         }
         if (action == "Play a note")
@@ -234,8 +233,8 @@ private:
             v.push_back(processor.getParam(ids::delay[c]));
             v.push_back(processor.getParam(ids::pitch[c]));
         }
-        for (auto& k : processor.keypads)
-            for (const auto& store : k->stores)
+        for (const int u : {0, 1})
+            for (const auto& store : processor.getKeypad(u).stores)
                 v.insert(v.end(), {store.delay[0], store.delay[1], store.pitch[0], store.pitch[1]});
         return v;
     }
@@ -263,7 +262,7 @@ private:
         if (std::regex_match(clause, m, loopPoint))
         {
             const int c = channelOf();
-            const auto& unit = processor.engine.getUnit(c / 2);
+            const auto& unit = ProcessorInternals::engine(processor).getUnit(c / 2);
             const auto samples = m.str(2) == "start" ? unit.getLoopStart(c % 2) : unit.getLoopEnd(c % 2);
             return samples == std::llround(std::stod(m.str(3)) * vrxt590::kInternalRate);
         }
@@ -271,7 +270,7 @@ private:
         {
             static const std::map<std::string, int> modes{
                 {"is a delay again", 0}, {"is silent", 1}, {"plays once", 2}, {"loops", 3}};
-            return processor.engine.getLockMode(channelOf()) == modes.at(m.str(2));
+            return ProcessorInternals::engine(processor).getLockMode(channelOf()) == modes.at(m.str(2));
         }
         if (std::regex_match(clause, m, selected))
             return channelOf() / 2 == pair && keypad().channel == channelOf() % 2;

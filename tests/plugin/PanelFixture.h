@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProcessorFixture.h"
+#include "editor/Layout.h"
 #include "editor/Panel.h"
 
 #include <cmath>
@@ -13,7 +14,10 @@ class PanelTest : public ProcessorTest
 protected:
     std::unique_ptr<VRXT590Panel> panel;
 
-    static int heightFor(int width) { return (int) std::lround(width * 860.0 / 2092.0); }
+    static int heightFor(int width)
+    {
+        return (int) std::lround(width * (double) vrxt590::layout::height / vrxt590::layout::width);
+    }
 
     VRXT590Panel& makePanel(int width = 1046)
     {

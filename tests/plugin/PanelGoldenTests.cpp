@@ -1,6 +1,7 @@
 // The painted panel for a handful of telling states, compared with committed reference images.
 // Set VRX_REGENERATE_GOLDEN=1 to rewrite the references after an intended change of the look.
 #include "PanelFixture.h"
+#include "tests/common/ProcessorInternals.h"
 #include "editor/ImageScaling.h"
 #include "editor/Layout.h"
 
@@ -134,16 +135,16 @@ const std::vector<GoldenCase>& goldenCases()
          [](auto& p) { p.setParam(ids::dual, 1.0f); },
          {},
          {"switch 13", "display 1", "lamp 21", "lamp 25", "lamp 29"}},
-        {"keypad-error", [](auto& p) { p.keypads[0]->error = true; }, {}, {"display 0"}},
+        {"keypad-error", [](auto& p) { ProcessorInternals::keypad(p, 0).error = true; }, {}, {"display 0"}},
         {"message-loc-a",
          [](auto& p)
          {
-             p.keypads[0]->message = "Loc.A";
-             p.keypads[0]->messageMs = 1000.0;
+             ProcessorInternals::keypad(p, 0).message = "Loc.A";
+             ProcessorInternals::keypad(p, 0).messageMs = 1000.0;
          },
          {},
          {"display 0"}},
-        {"entry-12-5", [](auto& p) { p.keypads[1]->entry = "12*5"; }, {}, {"display 1"}},
+        {"entry-12-5", [](auto& p) { ProcessorInternals::keypad(p, 1).entry = "12*5"; }, {}, {"display 1"}},
         {"delay-1500", [](auto& p) { p.setParam(ids::delay[0], 1500.0f); }, {}, {"display 0"}},
         {"pressed-key", [](auto&) {}, [](ViewState& v) { v.pressedKey = 5; }, {"key 5"}},
     };

@@ -1,4 +1,5 @@
 #include "PanelInputFixture.h"
+#include "tests/common/ProcessorInternals.h"
 
 namespace layout = vrxt590::layout;
 
@@ -174,12 +175,12 @@ TEST_P(PanelInteraction, ResetIsMomentaryAndClearsTheKeypadsOnlyWithThePowerOn)
     {
         SCOPED_TRACE(powerOn ? "power on" : "power off");
         processor->setParam(ids::power, powerOn ? 1.0f : 0.0f);
-        processor->keypads[0]->entry = "12";
-        processor->keypads[1]->channel = 1;
+        ProcessorInternals::keypad(*processor, 0).entry = "12";
+        ProcessorInternals::keypad(*processor, 1).channel = 1;
         down(s.x, s.y);
         EXPECT_TRUE(panel->isResetPressed());
-        EXPECT_EQ(processor->keypads[0]->entry.empty(), powerOn);
-        EXPECT_EQ(processor->keypads[1]->channel, powerOn ? 0 : 1);
+        EXPECT_EQ(ProcessorInternals::keypad(*processor, 0).entry.empty(), powerOn);
+        EXPECT_EQ(ProcessorInternals::keypad(*processor, 1).channel, powerOn ? 0 : 1);
         up(s.x + 200.0f, s.y); // released wherever the pointer is
         EXPECT_FALSE(panel->isResetPressed());
     }
@@ -223,13 +224,13 @@ TEST_P(PanelInteraction, KeysAndNudgeButtonsHitWithinTheirMargins)
         EXPECT_EQ(panel->getPressedKey(), c.key);
         EXPECT_EQ(panel->getPressedNudge(), c.nudge);
         if (c.nudge != 0)
-            EXPECT_EQ(processor->keypads[(size_t) std::abs(c.nudge) - 1]->nudgeDirection,
+            EXPECT_EQ(ProcessorInternals::keypad(*processor, std::abs(c.nudge) - 1).nudgeDirection,
                       c.nudge > 0 ? 1 : -1);
         up(c.x, c.y);
         EXPECT_EQ(panel->getPressedKey(), -1);
         EXPECT_EQ(panel->getPressedNudge(), 0);
-        EXPECT_EQ(processor->keypads[0]->nudgeDirection, 0);
-        EXPECT_EQ(processor->keypads[1]->nudgeDirection, 0);
+        EXPECT_EQ(ProcessorInternals::keypad(*processor, 0).nudgeDirection, 0);
+        EXPECT_EQ(ProcessorInternals::keypad(*processor, 1).nudgeDirection, 0);
     }
 }
 
@@ -254,7 +255,7 @@ TEST_P(PanelInteraction, WithThePowerOffOnlyKnobsAndSwitchesRespond)
     down(layout::keys[1].x, layout::keys[1].y);
     EXPECT_EQ(panel->getPressedKey(), -1);
     up(0.0f, 0.0f);
-    EXPECT_TRUE(processor->keypads[0]->entry.empty());
+    EXPECT_TRUE(ProcessorInternals::keypad(*processor, 0).entry.empty());
 
     down(layout::nudge[1].x + 5.0f, layout::nudge[1].y + 5.0f);
     EXPECT_EQ(panel->getPressedNudge(), 0);
@@ -289,12 +290,12 @@ TEST_P(PanelInteraction, InDualModeTheLowerKeypadAndNudgesAreDead)
     down(lowerKey.x + 2.0f, lowerKey.y + 2.0f);
     EXPECT_EQ(panel->getPressedKey(), -1);
     up(0.0f, 0.0f);
-    EXPECT_TRUE(processor->keypads[1]->entry.empty());
+    EXPECT_TRUE(ProcessorInternals::keypad(*processor, 1).entry.empty());
 
     const auto& lowerNudge = layout::nudge[3];
     down(lowerNudge.x + 2.0f, lowerNudge.y + 2.0f);
     EXPECT_EQ(panel->getPressedNudge(), 0);
-    EXPECT_EQ(processor->keypads[1]->nudgeDirection, 0);
+    EXPECT_EQ(ProcessorInternals::keypad(*processor, 1).nudgeDirection, 0);
     up(0.0f, 0.0f);
     EXPECT_EQ(value(ids::delay[2]), 100.0f);
 
@@ -302,7 +303,7 @@ TEST_P(PanelInteraction, InDualModeTheLowerKeypadAndNudgesAreDead)
     down(upperKey.x + 2.0f, upperKey.y + 2.0f);
     EXPECT_EQ(panel->getPressedKey(), 1);
     up(0.0f, 0.0f);
-    EXPECT_EQ(processor->keypads[0]->entry, "2");
+    EXPECT_EQ(ProcessorInternals::keypad(*processor, 0).entry, "2");
 }
 
 TEST_P(PanelInteraction, ArrowsStepThroughTheProgramsAndWrapAround)

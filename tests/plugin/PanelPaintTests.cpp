@@ -9,7 +9,7 @@ namespace L = vrxt590::layout;
 
 namespace
 {
-constexpr int kLayoutWidth = 2092;
+constexpr int kLayoutWidth = (int) L::width;
 
 juce::Point<int> along(juce::Point<float> centre, float degrees, float radius)
 {

@@ -1,6 +1,7 @@
 // The refresh: what the view snapshot shows for the processor's and keypads' states, the knob
 // glide and meter hold, and which areas a change repaints.
 #include "PanelFixture.h"
+#include "tests/common/ProcessorInternals.h"
 #include "PanelInputFixture.h"
 #include "editor/RepaintAreas.h"
 
@@ -32,7 +33,8 @@ bool unitDark(const ViewState& v, int u)
 }
 
 // Lamp rows within unit 0.
-constexpr int kUpLed = 9, kDownLed = 10, kLampA = 11, kLampB = 12, kLampC = 13;
+constexpr int kUpLed = L::upLed, kDownLed = L::downLed, kLampA = L::lampALed, kLampB = kLampA + 1,
+              kLampC = kLampA + 2;
 } // namespace
 
 TEST_F(PanelTest, ViewFollowsProcessorAndKeypads)
@@ -90,32 +92,33 @@ TEST_F(PanelTest, ViewFollowsProcessorAndKeypads)
              EXPECT_EQ(v.ledLevel[L::linkLed], 1.0f);
              EXPECT_FALSE(v.switchDown[L::linkSwitch]);
          }},
-        {"keypad error", [](auto& p) { p.keypads[0]->error = true; },
+        {"keypad error", [](auto& p) { ProcessorInternals::keypad(p, 0).error = true; },
          [](const ViewState& v) { EXPECT_EQ(digits(v.displays[0]), " Err"); }},
         {"message left-aligned with its point",
          [](auto& p)
          {
-             p.keypads[1]->message = "Str.5";
-             p.keypads[1]->messageMs = 1000.0;
+             ProcessorInternals::keypad(p, 1).message = "Str.5";
+             ProcessorInternals::keypad(p, 1).messageMs = 1000.0;
          },
          [](const ViewState& v) { EXPECT_EQ(digits(v.displays[1]), "Str.5"); }},
         {"lock notice",
          [](auto& p)
          {
-             p.keypads[0]->message = "Loc.A";
-             p.keypads[0]->messageMs = 1000.0;
+             ProcessorInternals::keypad(p, 0).message = "Loc.A";
+             ProcessorInternals::keypad(p, 0).messageMs = 1000.0;
          },
          [](const ViewState& v) { EXPECT_EQ(digits(v.displays[0]), "Loc.A"); }},
         {"a left-aligned text stops at four digits",
          [](auto& p)
          {
-             p.keypads[0]->message = "Loc.A.";
-             p.keypads[0]->messageMs = 1000.0;
+             ProcessorInternals::keypad(p, 0).message = "Loc.A.";
+             ProcessorInternals::keypad(p, 0).messageMs = 1000.0;
          },
          [](const ViewState& v) { EXPECT_EQ(digits(v.displays[0]), "Loc.A"); }},
-        {"entry right-aligned, * shows as a point", [](auto& p) { p.keypads[0]->entry = "12*5"; },
+        {"entry right-aligned, * shows as a point",
+         [](auto& p) { ProcessorInternals::keypad(p, 0).entry = "12*5"; },
          [](const ViewState& v) { EXPECT_EQ(digits(v.displays[0]), " 12.5"); }},
-        {"entry starting with * gets a zero", [](auto& p) { p.keypads[0]->entry = "*5"; },
+        {"entry starting with * gets a zero", [](auto& p) { ProcessorInternals::keypad(p, 0).entry = "*5"; },
          [](const ViewState& v) { EXPECT_EQ(digits(v.displays[0]), "  0.5"); }},
         {"delay 250", [](auto& p) { p.setParam(ids::delay[0], 250.0f); },
          [](const ViewState& v) { EXPECT_EQ(digits(v.displays[0]), " 250"); }},
@@ -127,7 +130,7 @@ TEST_F(PanelTest, ViewFollowsProcessorAndKeypads)
          [](auto& p)
          {
              p.setParam(ids::delay[3], 777.0f);
-             p.keypads[1]->channel = 1;
+             ProcessorInternals::keypad(p, 1).channel = 1;
          },
          [](const ViewState& v)
          {
@@ -139,7 +142,7 @@ TEST_F(PanelTest, ViewFollowsProcessorAndKeypads)
          [](auto& p)
          {
              p.setParam(ids::pitch[0], 1.0f);
-             p.keypads[0]->mode = vrxs70::Keypad::kModePitch;
+             ProcessorInternals::keypad(p, 0).mode = vrxs70::Keypad::kModePitch;
          },
          [](const ViewState& v)
          {
@@ -149,9 +152,9 @@ TEST_F(PanelTest, ViewFollowsProcessorAndKeypads)
         {"loop start in ms with the up indicator",
          [](auto& p)
          {
-             p.engine.getUnit(0).loopStart[0].store(40000);
-             p.keypads[0]->mode = vrxs70::Keypad::kModeLoopPoint;
-             p.keypads[0]->loopPoint = 0;
+             ProcessorInternals::engine(p).getUnit(0).loopStart[0].store(40000);
+             ProcessorInternals::keypad(p, 0).mode = vrxs70::Keypad::kModeLoopPoint;
+             ProcessorInternals::keypad(p, 0).loopPoint = 0;
          },
          [](const ViewState& v)
          {
@@ -162,12 +165,13 @@ TEST_F(PanelTest, ViewFollowsProcessorAndKeypads)
         {"loop indicators wait for the lock notice",
          [](auto& p)
          {
-             p.keypads[0]->mode = vrxs70::Keypad::kModeLoopPoint;
-             p.keypads[0]->message = "Loc.A";
-             p.keypads[0]->messageMs = 500.0;
+             ProcessorInternals::keypad(p, 0).mode = vrxs70::Keypad::kModeLoopPoint;
+             ProcessorInternals::keypad(p, 0).message = "Loc.A";
+             ProcessorInternals::keypad(p, 0).messageMs = 500.0;
          },
          [](const ViewState& v) { EXPECT_EQ(v.ledLevel[kUpLed], 0.0f); }},
-        {"held nudge shows its direction", [](auto& p) { p.keypads[0]->nudgeDirection = -1; },
+        {"held nudge shows its direction",
+         [](auto& p) { ProcessorInternals::keypad(p, 0).nudgeDirection = -1; },
          [](const ViewState& v)
          {
              EXPECT_EQ(v.ledLevel[kDownLed], 1.0f);
@@ -176,24 +180,25 @@ TEST_F(PanelTest, ViewFollowsProcessorAndKeypads)
         {"channel lamp blinks off while typing",
          [](auto& p)
          {
-             p.keypads[0]->entry = "1";
-             p.keypads[0]->clockMs = 130.0;
+             ProcessorInternals::keypad(p, 0).entry = "1";
+             ProcessorInternals::keypad(p, 0).clockMs = 130.0;
          },
          [](const ViewState& v) { EXPECT_EQ(v.ledLevel[kLampA], 0.0f); }},
         {"channel lamp blinks on while typing",
          [](auto& p)
          {
-             p.keypads[0]->entry = "1";
-             p.keypads[0]->clockMs = 260.0;
+             ProcessorInternals::keypad(p, 0).entry = "1";
+             ProcessorInternals::keypad(p, 0).clockMs = 260.0;
          },
          [](const ViewState& v) { EXPECT_EQ(v.ledLevel[kLampA], 1.0f); }},
-        {"channel lamp steady without an entry", [](auto& p) { p.keypads[0]->clockMs = 130.0; },
+        {"channel lamp steady without an entry",
+         [](auto& p) { ProcessorInternals::keypad(p, 0).clockMs = 130.0; },
          [](const ViewState& v) { EXPECT_EQ(v.ledLevel[kLampA], 1.0f); }},
         {"vco clock and rate lamp in the first half of a cycle",
          [](auto& p)
          {
              p.setParam(ids::vco[1], 1.0f);
-             p.engine.getUnit(1).vcoPhase.store(0.3f);
+             ProcessorInternals::engine(p).getUnit(1).vcoPhase.store(0.3f);
          },
          [](const ViewState& v)
          {
@@ -206,7 +211,7 @@ TEST_F(PanelTest, ViewFollowsProcessorAndKeypads)
          [](auto& p)
          {
              p.setParam(ids::vco[1], 1.0f);
-             p.engine.getUnit(1).vcoPhase.store(0.7f);
+             ProcessorInternals::engine(p).getUnit(1).vcoPhase.store(0.7f);
          },
          [](const ViewState& v) { EXPECT_EQ(v.ledLevel[L::ledsPerUnit + 6], 0.0f); }},
         {"program number and upper-case name", [](auto& p) { p.setCurrentProgram(17); },
@@ -229,7 +234,7 @@ TEST_F(PanelTest, ViewFollowsProcessorAndKeypads)
 TEST_F(PanelTest, MeterHoldDecaysPerTick)
 {
     auto& p = makePanel();
-    auto& peak = processor->engine.getUnit(0).peak[0];
+    auto& peak = ProcessorInternals::engine(*processor).getUnit(0).peak[0];
     peak.store(0.708f);
     auto v = p.gather();
     EXPECT_EQ(v.ledLevel[0] + v.ledLevel[1] + v.ledLevel[2], 3.0f);
@@ -287,8 +292,8 @@ TEST_F(PanelTest, TimerTicksTheKeypads)
 {
     auto& p = makePanel();
     p.timerCallback();
-    processor->keypads[0]->message = "Str.5";
-    processor->keypads[0]->messageMs = 1.0;
+    ProcessorInternals::keypad(*processor, 0).message = "Str.5";
+    ProcessorInternals::keypad(*processor, 0).messageMs = 1.0;
     EXPECT_EQ(digits(p.gather().displays[0]), "Str.5");
     juce::Thread::sleep(5);
     p.timerCallback();

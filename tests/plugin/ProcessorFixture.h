@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/PluginProcessor.h"
+#include "tests/common/ProcessorInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ protected:
 
     juce::RangedAudioParameter& param(const juce::String& id)
     {
-        auto* p = processor->parameters.getParameter(id);
+        auto* p = ProcessorInternals::parameters(*processor).getParameter(id);
         if (p == nullptr)
             throw std::runtime_error(("no parameter " + id).toStdString());
         return *p;

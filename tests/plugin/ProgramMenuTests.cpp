@@ -92,7 +92,7 @@ TEST_F(PanelInputTest, ChoosingFromTheMenuSelectsTheProgramAndDismissingChangesN
 
     choose(187);
     EXPECT_EQ(processor->getCurrentProgram(), 186);
-    EXPECT_EQ(value(ids::in[0]), processor->factoryPresets()[186].unit[0].in[0]);
+    EXPECT_EQ(value(ids::in[0]), processor->factoryPresets()[186].settings.unit[0].in[0]);
 
     choose(9999); // not a program: ignored
     EXPECT_EQ(processor->getCurrentProgram(), 186);

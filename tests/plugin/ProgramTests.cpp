@@ -1,4 +1,5 @@
 #include "ProcessorFixture.h"
+#include "tests/common/ProcessorInternals.h"
 
 namespace
 {
@@ -18,7 +19,7 @@ TEST_F(ProcessorTest, NewInstanceStartsOnTheFirstRealProgram)
     EXPECT_FLOAT_EQ(processor->getParam("delayA"), 468.75f);
     EXPECT_NEAR(processor->getParam("pitchB"), 1.498f, 1.0e-6f);
     EXPECT_FLOAT_EQ(processor->getParam("routing"), 3.0f);
-    EXPECT_EQ(processor->keypads[0]->stores[0].delay[1], 468.75);
+    EXPECT_EQ(ProcessorInternals::keypad(*processor, 0).stores[0].delay[1], 468.75);
 }
 
 TEST_F(ProcessorTest, ProgramNamesAndRangeChecks)
@@ -55,14 +56,14 @@ TEST_F(ProcessorTest, InitRestoresDefaultsReleasesLocksAndKeepsPower)
 
 TEST_F(ProcessorTest, ProgramFillsOnlyTheSelectedMemories)
 {
-    processor->keypads[0]->storeIndex = 4;
-    processor->keypads[1]->storeIndex = 9;
-    const auto untouched = processor->keypads[0]->stores[0];
+    ProcessorInternals::keypad(*processor, 0).storeIndex = 4;
+    ProcessorInternals::keypad(*processor, 1).storeIndex = 9;
+    const auto untouched = ProcessorInternals::keypad(*processor, 0).stores[0];
     processor->setCurrentProgram(155); // KING DOLMY
-    EXPECT_EQ(processor->keypads[0]->stores[3].delay[0], 600.0);
-    EXPECT_EQ(processor->keypads[1]->stores[8].delay[1], 1200.0);
-    EXPECT_EQ(processor->keypads[1]->stores[8].pitch[0], 1.0);
-    EXPECT_EQ(processor->keypads[0]->stores[0].delay[0], untouched.delay[0]);
+    EXPECT_EQ(ProcessorInternals::keypad(*processor, 0).stores[3].delay[0], 600.0);
+    EXPECT_EQ(ProcessorInternals::keypad(*processor, 1).stores[8].delay[1], 1200.0);
+    EXPECT_EQ(ProcessorInternals::keypad(*processor, 1).stores[8].pitch[0], 1.0);
+    EXPECT_EQ(ProcessorInternals::keypad(*processor, 0).stores[0].delay[0], untouched.delay[0]);
     EXPECT_FLOAT_EQ(processor->getParam("routing"), 2.0f);
     EXPECT_FLOAT_EQ(processor->getParam("inMix1"), 1.0f);
     EXPECT_FLOAT_EQ(processor->getParam("link"), 0.0f);

@@ -1,4 +1,5 @@
 #include "ProcessorFixture.h"
+#include "tests/common/ProcessorInternals.h"
 #include "common/BusLayoutCases.h"
 
 TEST_F(ProcessorTest, IdentityAndFixedAnswers)
@@ -28,9 +29,9 @@ TEST_F(ProcessorTest, InstancesAreIndependent)
 {
     VRXT590AudioProcessor other;
     processor->setParam("delayA", 777.0f);
-    processor->keypads[0]->stores[3].delay[0] = 42.0;
+    ProcessorInternals::keypad(*processor, 0).stores[3].delay[0] = 42.0;
     EXPECT_NE(other.getParam("delayA"), 777.0f);
-    EXPECT_NE(other.keypads[0]->stores[3].delay[0], 42.0);
+    EXPECT_NE(ProcessorInternals::keypad(other, 0).stores[3].delay[0], 42.0);
 
     // Nor do their engines share anything: what one plays never comes out of the other, whose
     // input is silent.

@@ -1,4 +1,5 @@
 #include "ProcessorFixture.h"
+#include "tests/common/ProcessorInternals.h"
 #include "common/HostileStates.h"
 
 #include "processor/StateReader.h"
@@ -231,14 +232,15 @@ TEST_F(ProcessorTest, AcceptedStatesSaveWhatAFreshInstanceLoadsTheSame)
         EXPECT_EQ(fresh.getCurrentProgram(), processor->getCurrentProgram());
         for (size_t k = 0; k < 2; ++k)
         {
-            EXPECT_EQ(fresh.keypads[k]->storeIndex, processor->keypads[k]->storeIndex);
+            EXPECT_EQ(ProcessorInternals::keypad(fresh, k).storeIndex,
+                      ProcessorInternals::keypad(*processor, k).storeIndex);
             for (int j = 0; j < 9; ++j)
                 for (int ch = 0; ch < 2; ++ch)
                 {
-                    EXPECT_EQ(fresh.keypads[k]->stores[j].delay[ch],
-                              processor->keypads[k]->stores[j].delay[ch]);
-                    EXPECT_EQ(fresh.keypads[k]->stores[j].pitch[ch],
-                              processor->keypads[k]->stores[j].pitch[ch]);
+                    EXPECT_EQ(ProcessorInternals::keypad(fresh, k).stores[j].delay[ch],
+                              ProcessorInternals::keypad(*processor, k).stores[j].delay[ch]);
+                    EXPECT_EQ(ProcessorInternals::keypad(fresh, k).stores[j].pitch[ch],
+                              ProcessorInternals::keypad(*processor, k).stores[j].pitch[ch]);
                 }
         }
     }

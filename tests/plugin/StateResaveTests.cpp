@@ -1,4 +1,5 @@
 #include "ProcessorFixture.h"
+#include "tests/common/ProcessorInternals.h"
 
 // Saving after a restore of an unusual block: what is saved must restore to the same settings.
 namespace
@@ -45,7 +46,7 @@ TEST_F(ProcessorTest, SaveAfterAPartialRestoreCarriesEveryValue)
 TEST_F(ProcessorTest, BlockWithSeveralStoresResavesWithOne)
 {
     restoreXml(*processor, "<VRXT590><STORES preset=\"3\" uiWidth=\"700\"/><STORES preset=\"7\"/></VRXT590>");
-    EXPECT_EQ(processor->currentProgram, 3);
+    EXPECT_EQ(ProcessorInternals::currentProgram(*processor), 3);
     auto xml = savedXml(*processor);
     EXPECT_EQ(xml->getNumChildElements() - 38, 1);
     ASSERT_NE(xml->getChildByName("STORES"), nullptr);
@@ -54,8 +55,8 @@ TEST_F(ProcessorTest, BlockWithSeveralStoresResavesWithOne)
 
     const auto first = savedState(*processor);
     processor->setStateInformation(first.getData(), (int) first.getSize());
-    EXPECT_EQ(processor->currentProgram, 3);
-    EXPECT_EQ(processor->editorWidth, 700);
+    EXPECT_EQ(ProcessorInternals::currentProgram(*processor), 3);
+    EXPECT_EQ(ProcessorInternals::editorWidth(*processor), 700);
     EXPECT_EQ(savedState(*processor), first);
 }
 

@@ -1,4 +1,5 @@
 #include "ProcessorFixture.h"
+#include "tests/common/ProcessorInternals.h"
 
 #include <random>
 
@@ -39,14 +40,14 @@ void scramble(VRXT590AudioProcessor& p, unsigned seed)
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(param);
         ranged->setValueNotifyingHost(ranged->convertTo0to1(ranged->convertFrom0to1(unit(rng))));
     }
-    p.currentProgram = 37;
-    p.editorWidth = 1500;
+    ProcessorInternals::currentProgram(p) = 37;
+    ProcessorInternals::editorWidth(p) = 1500;
     for (int k = 0; k < 2; ++k)
     {
-        p.keypads[(size_t) k]->storeIndex = 3 + 4 * k;
+        ProcessorInternals::keypad(p, k).storeIndex = 3 + 4 * k;
         for (int j = 0; j < 9; ++j)
         {
-            auto& s = p.keypads[(size_t) k]->stores[j];
+            auto& s = ProcessorInternals::keypad(p, k).stores[j];
             s = {{100.0 * (j + 1) + k, 50.5 * j}, {0.5 + 0.1 * j, 2.0 - 0.1 * k}};
         }
     }
@@ -62,14 +63,14 @@ TEST_F(ProcessorTest, StateRoundTripsEverySavedField)
     restoreState(fresh, block);
     EXPECT_EQ(allValues(fresh), allValues(*processor));
     EXPECT_EQ(fresh.getCurrentProgram(), 37);
-    EXPECT_EQ(fresh.editorWidth, 1500);
+    EXPECT_EQ(ProcessorInternals::editorWidth(fresh), 1500);
     for (int k = 0; k < 2; ++k)
     {
-        EXPECT_EQ(fresh.keypads[(size_t) k]->storeIndex, 3 + 4 * k);
+        EXPECT_EQ(ProcessorInternals::keypad(fresh, k).storeIndex, 3 + 4 * k);
         for (int j = 0; j < 9; ++j)
         {
-            const auto& a = fresh.keypads[(size_t) k]->stores[j];
-            const auto& b = processor->keypads[(size_t) k]->stores[j];
+            const auto& a = ProcessorInternals::keypad(fresh, k).stores[j];
+            const auto& b = ProcessorInternals::keypad(*processor, k).stores[j];
             EXPECT_DOUBLE_EQ(a.delay[0], b.delay[0]);
             EXPECT_DOUBLE_EQ(a.delay[1], b.delay[1]);
             EXPECT_DOUBLE_EQ(a.pitch[0], b.pitch[0]);
@@ -119,7 +120,7 @@ TEST_F(ProcessorTest, SavedBlockLayout)
 TEST_F(ProcessorTest, PartialStoresAndClamps)
 {
     scramble(*processor, 2);
-    const auto before = processor->keypads[1]->stores[0].delay[0];
+    const auto before = ProcessorInternals::keypad(*processor, 1).stores[0].delay[0];
     restoreState(*processor,
                  wrapXml("<VRXT590><PARAM id=\"pitchA\" value=\"banana\"/><PARAM id=\"inB\" value=\"42\"/>"
                          "<PARAM id=\"delayC\"/><PARAM id=\"pitchD\"/><PARAM id=\"inA\"/>"
@@ -131,16 +132,19 @@ TEST_F(ProcessorTest, PartialStoresAndClamps)
     EXPECT_FLOAT_EQ(processor->getParam("pitchD"), 1.0f);
     EXPECT_FLOAT_EQ(processor->getParam("inA"), 5.0f);
     EXPECT_EQ(processor->getCurrentProgram(), 5);
-    EXPECT_EQ(processor->editorWidth, 0); // missing attribute takes its default
-    EXPECT_EQ(processor->keypads[0]->storeIndex, 9);
-    EXPECT_EQ(processor->keypads[0]->stores[0].pitch[0], 1.5);
-    EXPECT_EQ(processor->keypads[0]->stores[1].pitch[1], 1.0); // S without attributes: defaults
-    EXPECT_EQ(processor->keypads[0]->stores[4].delay[0], 9.0);
-    EXPECT_EQ(processor->keypads[0]->stores[5].delay[0], 100.0 * 6); // beyond the five given: kept
-    EXPECT_EQ(processor->keypads[1]->stores[0].delay[0], before);    // only one K: keypad 1 kept
+    EXPECT_EQ(ProcessorInternals::editorWidth(*processor), 0); // missing attribute takes its default
+    EXPECT_EQ(ProcessorInternals::keypad(*processor, 0).storeIndex, 9);
+    EXPECT_EQ(ProcessorInternals::keypad(*processor, 0).stores[0].pitch[0], 1.5);
+    EXPECT_EQ(ProcessorInternals::keypad(*processor, 0).stores[1].pitch[1],
+              1.0); // S without attributes: defaults
+    EXPECT_EQ(ProcessorInternals::keypad(*processor, 0).stores[4].delay[0], 9.0);
+    EXPECT_EQ(ProcessorInternals::keypad(*processor, 0).stores[5].delay[0],
+              100.0 * 6); // beyond the five given: kept
+    EXPECT_EQ(ProcessorInternals::keypad(*processor, 1).stores[0].delay[0],
+              before); // only one K: keypad 1 kept
 
     restoreState(*processor, wrapXml("<VRXT590><STORES><K current=\"0\"/></STORES></VRXT590>"));
-    EXPECT_EQ(processor->keypads[0]->storeIndex, 1);
+    EXPECT_EQ(ProcessorInternals::keypad(*processor, 0).storeIndex, 1);
     EXPECT_EQ(processor->getCurrentProgram(), 1);
 }
 
@@ -154,8 +158,8 @@ TEST_F(ProcessorTest, StateWithoutStoresKeepsProgramWidthAndMemories)
     EXPECT_FLOAT_EQ(processor->getParam("routing"), routing); // not in the block: kept
     EXPECT_FLOAT_EQ(processor->getParam("pitchC"), pitch);
     EXPECT_EQ(processor->getCurrentProgram(), 37);
-    EXPECT_EQ(processor->editorWidth, 1500);
-    EXPECT_EQ(processor->keypads[1]->storeIndex, 7);
+    EXPECT_EQ(ProcessorInternals::editorWidth(*processor), 1500);
+    EXPECT_EQ(ProcessorInternals::keypad(*processor, 1).storeIndex, 7);
 }
 
 TEST_F(ProcessorTest, UnusableBlocksChangeNothing)
@@ -194,7 +198,7 @@ TEST_F(ProcessorTest, UnusableBlocksChangeNothing)
         restoreState(*processor, block);
         EXPECT_EQ(allValues(*processor), values);
         EXPECT_EQ(processor->getCurrentProgram(), 37);
-        EXPECT_EQ(processor->editorWidth, 1500);
+        EXPECT_EQ(ProcessorInternals::editorWidth(*processor), 1500);
     }
     processor->setStateInformation(nullptr, 0);
     EXPECT_EQ(allValues(*processor), values);
@@ -212,10 +216,11 @@ TEST_F(ProcessorTest, HostileBlocksNeverCrashOrLeaveParametersOutOfRange)
             ASSERT_TRUE(std::isfinite(v) && v >= 0.0f && v <= 1.0f) << param->getName(100);
         }
         ASSERT_TRUE(processor->getCurrentProgram() >= 0 && processor->getCurrentProgram() < 201);
-        for (auto& keypad : processor->keypads)
+        for (const int u : {0, 1})
         {
-            ASSERT_TRUE(keypad->storeIndex >= 1 && keypad->storeIndex <= 9);
-            for (const auto& s : keypad->stores)
+            const auto& keypad = processor->getKeypad(u);
+            ASSERT_TRUE(keypad.storeIndex >= 1 && keypad.storeIndex <= 9);
+            for (const auto& s : keypad.stores)
                 for (int ch = 0; ch < 2; ++ch)
                     ASSERT_TRUE(std::isfinite(s.delay[ch]) && std::isfinite(s.pitch[ch]));
         }

@@ -2,6 +2,7 @@
 // The factory program table: order, names, counts, ranges and steps, and what each category is
 // made of.
 #include "processor/FactoryPresets.h"
+#include "processor/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -34,33 +35,33 @@ std::vector<const FactoryPreset*> inCategory(const char* category)
 }
 
 // Calls f(unit, channel) for each of a program's four channels.
-void forEachChannel(const FactoryPreset& p, const std::function<void(const FactoryPresetUnit&, int)>& f)
+void forEachChannel(const FactoryPreset& p, const std::function<void(const vrxt590::UnitParams&, int)>& f)
 {
-    for (const auto& u : p.unit)
+    for (const auto& u : p.settings.unit)
         for (int k = 0; k < 2; ++k)
             f(u, k);
 }
 
 int countChannels(const std::vector<const FactoryPreset*>& programs,
-                  const std::function<bool(const FactoryPresetUnit&, int)>& test)
+                  const std::function<bool(const vrxt590::UnitParams&, int)>& test)
 {
     int n = 0;
     for (const auto* p : programs)
-        forEachChannel(*p, [&](const FactoryPresetUnit& u, int k) { n += test(u, k) ? 1 : 0; });
+        forEachChannel(*p, [&](const vrxt590::UnitParams& u, int k) { n += test(u, k) ? 1 : 0; });
     return n;
 }
 
 int countUnits(const std::vector<const FactoryPreset*>& programs,
-               const std::function<bool(const FactoryPresetUnit&)>& test)
+               const std::function<bool(const vrxt590::UnitParams&)>& test)
 {
     int n = 0;
     for (const auto* p : programs)
-        for (const auto& u : p->unit)
+        for (const auto& u : p->settings.unit)
             n += test(u) ? 1 : 0;
     return n;
 }
 
-bool isPitched(const FactoryPresetUnit& u, int k)
+bool isPitched(const vrxt590::UnitParams& u, int k)
 {
     return u.pitch[k] != 1.0;
 }
@@ -209,9 +210,9 @@ TEST(FactoryProgramValues, EveryValueIsInsideItsRangeAndOnTheControlsStep)
         const bool fourDecimalRatios =
             std::strcmp(p.name, "STARFIELD") == 0 || std::strcmp(p.name, "ROTARY") == 0;
 
-        EXPECT_GE(p.routing, 0);
-        EXPECT_LE(p.routing, 3);
-        for (const auto& u : p.unit)
+        EXPECT_GE(p.settings.routing, 0);
+        EXPECT_LE(p.settings.routing, 3);
+        for (const auto& u : p.settings.unit)
         {
             for (float knob : {u.in[0], u.in[1], u.regen[0], u.regen[1], u.speed, u.depth, u.output})
             {
@@ -248,9 +249,9 @@ TEST(FactoryProgramValues, RoutingLinkAndDualTotals)
     int linked = 0;
     for (const auto& p : table())
     {
-        ++routings[(size_t) p.routing];
-        linked += p.link ? 1 : 0;
-        EXPECT_EQ(p.dual, std::strcmp(p.category, "S70 SINGLE") == 0) << p.name;
+        ++routings[(size_t) p.settings.routing];
+        linked += p.settings.link ? 1 : 0;
+        EXPECT_EQ(p.settings.dual, std::strcmp(p.category, "S70 SINGLE") == 0) << p.name;
     }
     EXPECT_EQ(routings, (std::array<int, 4>{78, 45, 33, 45}));
     EXPECT_EQ(linked, 157);
@@ -261,7 +262,7 @@ TEST(FactoryProgramValues, SingleRackProgramsKeepTheSecondUnitSilentAndAtRest)
     for (const auto* p : inCategory("S70 SINGLE"))
     {
         SCOPED_TRACE(p->name);
-        const auto& u = p->unit[1];
+        const auto& u = p->settings.unit[1];
         EXPECT_EQ(u.in[0], 0.0f);
         EXPECT_EQ(u.in[1], 0.0f);
         EXPECT_EQ(u.regen[0], 0.0f);
@@ -274,19 +275,19 @@ TEST(FactoryProgramValues, SingleRackProgramsKeepTheSecondUnitSilentAndAtRest)
         EXPECT_EQ(u.delay[1], 0.0);
         EXPECT_EQ(u.pitch[0], 1.0);
         EXPECT_EQ(u.pitch[1], 1.0);
-        EXPECT_EQ(p->routing, kPar);
+        EXPECT_EQ(p->settings.routing, kPar);
         // The heard unit does make sound.
-        EXPECT_GT(p->unit[0].output, 0.0f);
-        EXPECT_GT(p->unit[0].in[0] + p->unit[0].in[1], 0.0f);
+        EXPECT_GT(p->settings.unit[0].output, 0.0f);
+        EXPECT_GT(p->settings.unit[0].in[0] + p->settings.unit[0].in[1], 0.0f);
     }
 }
 
 // --- Fixed rows -----------------------------------------------------------------------------------
 
-constexpr FactoryPresetUnit kInitUnit{{5.0f, 5.0f}, {0.0f, 0.0f}, 3.0f,  0.0f,       5.0f,      false,
+constexpr vrxt590::UnitParams kInitUnit{{5.0f, 5.0f}, {0.0f, 0.0f}, 3.0f,  0.0f,       5.0f,      false,
+                                        false,        false,        false, {0.0, 0.0}, {1.0, 1.0}};
+constexpr vrxt590::UnitParams kSilent{{0.0f, 0.0f}, {0.0f, 0.0f}, 3.0f,  0.0f,       0.0f,      false,
                                       false,        false,        false, {0.0, 0.0}, {1.0, 1.0}};
-constexpr FactoryPresetUnit kSilent{{0.0f, 0.0f}, {0.0f, 0.0f}, 3.0f,  0.0f,       0.0f,      false,
-                                    false,        false,        false, {0.0, 0.0}, {1.0, 1.0}};
 
 struct FixedRow
 {
@@ -296,47 +297,29 @@ struct FixedRow
 
 // clang-format off
 const FixedRow kFixedRows[] = {
-    {0, {"INIT", "INIT", {kInitUnit, kInitUnit}, kPar, true, false}},
+    {0, {"INIT", "INIT", {{kInitUnit, kInitUnit}, kPar, true, false}}},
     {1, {"SIGNATURE", "STARFIELD",
-         {{{4.9f, 4.6f}, {8.0f, 0.0f}, 2.2f, 0.35f, 4.3f, true, false, false, false, {468.75, 468.75}, {1.0, 1.4983}},
+         {{{{4.9f, 4.6f}, {8.0f, 0.0f}, 2.2f, 0.35f, 4.3f, true, false, false, false, {468.75, 468.75}, {1.0, 1.4983}},
           {{4.7f, 4.7f}, {0.0f, 0.0f}, 2.2f, 0.35f, 4.3f, true, false, false, false, {468.75, 468.75}, {1.3348, 1.0}}},
-         kPing, true, false}},
+         kPing, true, false}}},
     {94, {"MOVEMENT", "ROTARY",
-          {{{5.2f, 5.1f}, {0.0f, 0.0f}, 6.4f, 1.8f, 3.9f, true, false, false, false, {4.0, 6.0}, {1.0595, 1.0595}},
+          {{{{5.2f, 5.1f}, {0.0f, 0.0f}, 6.4f, 1.8f, 3.9f, true, false, false, false, {4.0, 6.0}, {1.0595, 1.0595}},
            {{4.7f, 4.5f}, {0.0f, 0.0f}, 6.4f, 1.8f, 3.9f, true, false, false, false, {5.0, 7.0}, {1.0595, 1.0595}}},
-          kPar, false, false}},
+          kPar, false, false}}},
     {155, {"DUB FEEDBACK", "KING DOLMY",
-           {{{5.7f, 5.6f}, {7.5f, 7.5f}, 1.4f, 0.4f, 3.6f, true, true, false, false, {600.0, 600.0}, {1.0, 1.0}},
+           {{{{5.7f, 5.6f}, {7.5f, 7.5f}, 1.4f, 0.4f, 3.6f, true, true, false, false, {600.0, 600.0}, {1.0, 1.0}},
             {{4.8f, 4.8f}, {5.0f, 5.0f}, 3.0f, 0.0f, 3.2f, false, false, false, false, {1200.0, 1200.0}, {1.0, 1.0}}},
-           kCross, false, false}},
+           kCross, false, false}}},
     {161, {"S70 SINGLE", "S70 ADT",
-           {{{4.9f, 5.0f}, {0.0f, 0.0f}, 4.0f, 0.8f, 5.0f, true, false, false, false, {28.0, 33.0}, {1.0, 1.0}},
+           {{{{4.9f, 5.0f}, {0.0f, 0.0f}, 4.0f, 0.8f, 5.0f, true, false, false, false, {28.0, 33.0}, {1.0, 1.0}},
             kSilent},
-           kPar, true, true}},
+           kPar, true, true}}},
     {192, {"CLASSIC QUAD", "PING PONG",
-           {{{5.0f, 4.8f}, {0.0f, 0.0f}, 3.0f, 0.0f, 4.5f, false, false, false, false, {250.0, 250.0}, {1.0, 1.0}},
+           {{{{5.0f, 4.8f}, {0.0f, 0.0f}, 3.0f, 0.0f, 4.5f, false, false, false, false, {250.0, 250.0}, {1.0, 1.0}},
             {{4.4f, 4.1f}, {5.5f, 5.5f}, 3.0f, 0.0f, 4.2f, false, false, false, false, {250.0, 250.0}, {1.0, 1.0}}},
-           kCross, true, false}},
+           kCross, true, false}}},
 };
 // clang-format on
-
-void expectSameUnit(const FactoryPresetUnit& a, const FactoryPresetUnit& e)
-{
-    for (int k = 0; k < 2; ++k)
-    {
-        EXPECT_EQ(a.in[k], e.in[k]) << "in " << k;
-        EXPECT_EQ(a.regen[k], e.regen[k]) << "regen " << k;
-        EXPECT_EQ(a.delay[k], e.delay[k]) << "delay " << k;
-        EXPECT_EQ(a.pitch[k], e.pitch[k]) << "pitch " << k;
-    }
-    EXPECT_EQ(a.speed, e.speed);
-    EXPECT_EQ(a.depth, e.depth);
-    EXPECT_EQ(a.output, e.output);
-    EXPECT_EQ(a.vco, e.vco);
-    EXPECT_EQ(a.inMix, e.inMix);
-    EXPECT_EQ(a.outMix, e.outMix);
-    EXPECT_EQ(a.phase, e.phase);
-}
 
 TEST(FactoryProgramValues, FixedRowsHoldExactlyTheirSettings)
 {
@@ -348,14 +331,8 @@ TEST(FactoryProgramValues, FixedRowsHoldExactlyTheirSettings)
         SCOPED_TRACE(expected.name);
         EXPECT_STREQ(actual.category, expected.category);
         EXPECT_STREQ(actual.name, expected.name);
-        for (int u = 0; u < 2; ++u)
-        {
-            SCOPED_TRACE(u == 0 ? "unit A/B" : "unit C/D");
-            expectSameUnit(actual.unit[u], expected.unit[u]);
-        }
-        EXPECT_EQ(actual.routing, expected.routing);
-        EXPECT_EQ(actual.link, expected.link);
-        EXPECT_EQ(actual.dual, expected.dual);
+        for (const auto& param : vrxt590::params::kTable)
+            EXPECT_EQ(param.place.get(actual.settings), param.place.get(expected.settings)) << param.id;
     }
 }
 
@@ -398,10 +375,10 @@ TEST(FactoryCategories, RoutingDelaysFeedbackVcoAndPitchPerCategory)
         int linked = 0;
         for (const auto* p : programs)
         {
-            ++routings[(size_t) p->routing];
-            linked += p->link ? 1 : 0;
+            ++routings[(size_t) p->settings.routing];
+            linked += p->settings.link ? 1 : 0;
             forEachChannel(*p,
-                           [&](const FactoryPresetUnit& u, int k)
+                           [&](const vrxt590::UnitParams& u, int k)
                            {
                                EXPECT_GE(u.delay[k], shape.minDelay) << p->name;
                                EXPECT_LE(u.delay[k], shape.maxDelay) << p->name;
@@ -410,7 +387,8 @@ TEST(FactoryCategories, RoutingDelaysFeedbackVcoAndPitchPerCategory)
         }
         EXPECT_EQ(routings, shape.routings);
         if (shape.vcoUnits >= 0)
-            EXPECT_EQ(countUnits(programs, [](const FactoryPresetUnit& u) { return u.vco; }), shape.vcoUnits);
+            EXPECT_EQ(countUnits(programs, [](const vrxt590::UnitParams& u) { return u.vco; }),
+                      shape.vcoUnits);
         if (shape.pitchedChannels >= 0)
             EXPECT_EQ(countChannels(programs, isPitched), shape.pitchedChannels);
         if (shape.linked >= 0)
@@ -422,7 +400,7 @@ TEST(FactoryCategories, ArpeggiosUseEqualTemperedIntervalsOnly)
 {
     for (const auto* p : inCategory("ARPEGGIO"))
         forEachChannel(*p,
-                       [&](const FactoryPresetUnit& u, int k)
+                       [&](const vrxt590::UnitParams& u, int k)
                        {
                            const int n = semitonesOf(u.pitch[k]);
                            EXPECT_NE(n, 99) << p->name << " ratio " << u.pitch[k];
@@ -440,7 +418,7 @@ TEST(FactoryCategories, ArpeggioChainsClimbOrFallAsNamed)
         int sum = 0;
         for (const auto* p : programs)
             if (std::strcmp(p->name, name) == 0)
-                forEachChannel(*p, [&](const FactoryPresetUnit& u, int k)
+                forEachChannel(*p, [&](const vrxt590::UnitParams& u, int k)
                                { out.push_back(sum += semitonesOf(u.pitch[k])); });
         return out;
     };
@@ -459,23 +437,23 @@ TEST(FactoryCategories, PitchStairsPitchEveryChannel)
 {
     for (const auto* p : inCategory("PITCH STAIRS"))
         forEachChannel(*p,
-                       [&](const FactoryPresetUnit& u, int k) { EXPECT_TRUE(isPitched(u, k)) << p->name; });
+                       [&](const vrxt590::UnitParams& u, int k) { EXPECT_TRUE(isPitched(u, k)) << p->name; });
 }
 
 TEST(FactoryCategories, MovementShiftsASemitoneOnAlmostEveryChannel)
 {
     const auto programs = inCategory("MOVEMENT");
     EXPECT_EQ(countChannels(programs,
-                            [](const FactoryPresetUnit& u, int k) { return semitonesOf(u.pitch[k]) == 1; }),
+                            [](const vrxt590::UnitParams& u, int k) { return semitonesOf(u.pitch[k]) == 1; }),
               74);
-    EXPECT_EQ(countChannels(programs, [](const FactoryPresetUnit& u, int k) { return u.pitch[k] == 1.0; }),
+    EXPECT_EQ(countChannels(programs, [](const vrxt590::UnitParams& u, int k) { return u.pitch[k] == 1.0; }),
               6);
 }
 
 TEST(FactoryCategories, RhythmProgramsRunOnTheCrystalWithoutPitch)
 {
     for (const auto* p : inCategory("RHYTHM"))
-        for (const auto& u : p->unit)
+        for (const auto& u : p->settings.unit)
         {
             EXPECT_FALSE(u.vco) << p->name;
             EXPECT_EQ(u.depth, 0.0f) << p->name;
@@ -488,11 +466,11 @@ TEST(FactoryCategories, ClassicQuadRatiosAreSmallDetuningsOrPlainIntervals)
 {
     const std::set<double> intervals = {0.5, 1.189, 1.26, 1.498, 1.782, 2.0};
     const auto programs = inCategory("CLASSIC QUAD");
-    EXPECT_EQ(countChannels(programs, [](const FactoryPresetUnit& u, int k) { return u.pitch[k] == 1.0; }),
+    EXPECT_EQ(countChannels(programs, [](const vrxt590::UnitParams& u, int k) { return u.pitch[k] == 1.0; }),
               37);
     for (const auto* p : programs)
         forEachChannel(*p,
-                       [&](const FactoryPresetUnit& u, int k)
+                       [&](const vrxt590::UnitParams& u, int k)
                        {
                            const double r = u.pitch[k];
                            const bool detune = r >= 0.986 && r <= 1.014;
@@ -505,7 +483,7 @@ TEST(FactoryCategories, SepMixSwitchesAndPhaseInvertOnlyWhereTheyBelong)
     const std::set<std::string> mixCategories = {"TEXTURE", "DUB FEEDBACK", "S70 SINGLE", "CLASSIC QUAD"};
     std::vector<std::string> inverted;
     for (const auto& p : table())
-        for (const auto& u : p.unit)
+        for (const auto& u : p.settings.unit)
         {
             if (u.inMix || u.outMix)
                 EXPECT_EQ(mixCategories.count(p.category), 1u) << p.name;
@@ -515,8 +493,8 @@ TEST(FactoryCategories, SepMixSwitchesAndPhaseInvertOnlyWhereTheyBelong)
     EXPECT_EQ(inverted, (std::vector<std::string>{"S70 PHASE"}));
 
     const auto texture = inCategory("TEXTURE");
-    EXPECT_EQ(countUnits(texture, [](const FactoryPresetUnit& u) { return u.inMix; }), 3);
-    EXPECT_EQ(countUnits(texture, [](const FactoryPresetUnit& u) { return u.outMix; }), 1);
+    EXPECT_EQ(countUnits(texture, [](const vrxt590::UnitParams& u) { return u.inMix; }), 3);
+    EXPECT_EQ(countUnits(texture, [](const vrxt590::UnitParams& u) { return u.outMix; }), 1);
 }
 
 TEST(FactoryCategories, TempoProgramsSitOnTheirBeat)
@@ -539,7 +517,7 @@ TEST(FactoryCategories, TempoProgramsSitOnTheirBeat)
         ASSERT_NE(program, nullptr) << c.name;
         const double sixteenth = 15000.0 / c.bpm;
         forEachChannel(*program,
-                       [&](const FactoryPresetUnit& u, int k)
+                       [&](const vrxt590::UnitParams& u, int k)
                        {
                            if (u.output == 0.0f)
                                return; // the silent second unit of a single-rack program

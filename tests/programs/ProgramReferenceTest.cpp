@@ -27,7 +27,7 @@ constexpr float kAudible = 0.01f;
 double renderSeconds(const FactoryPreset& preset)
 {
     double longest = 0.0;
-    for (const auto& unit : preset.unit)
+    for (const auto& unit : preset.settings.unit)
         longest = std::max({longest, unit.delay[0], unit.delay[1]});
     return longest / 1000.0 + kAfterLongestDelay;
 }

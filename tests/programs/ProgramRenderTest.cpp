@@ -93,10 +93,10 @@ TEST(FactoryProgramSound, EveryProgramIsHeardFiniteAndBounded)
     for (const auto& p : factoryPresetTable())
     {
         SCOPED_TRACE(p.name);
-        ASSERT_GT(p.unit[0].in[0], 0.0f);
-        ASSERT_GT(p.unit[0].output, 0.0f);
+        ASSERT_GT(p.settings.unit[0].in[0], 0.0f);
+        ASSERT_GT(p.settings.unit[0].output, 0.0f);
 
-        const double firstEchoMs = p.unit[0].delay[0] + kPitchHeadMs;
+        const double firstEchoMs = p.settings.unit[0].delay[0] + kPitchHeadMs;
         const bool hearable = firstEchoMs + kBurstMs < kLongestCheckedMs;
         const double lengthMs = hearable ? std::max(250.0, firstEchoMs + kBurstMs + 60.0) : 250.0;
         const Render r = render(p, lengthMs / 1000.0);
@@ -124,15 +124,16 @@ TEST(FactoryProgramSound, StrongFeedbackProgramsDieAway)
     {
         float strongest = 0.0f;
         double longest = 0.0;
-        for (const auto& u : p.unit)
+        for (const auto& u : p.settings.unit)
             for (int k = 0; k < 2; ++k)
                 if (u.regen[k] > 0.0f)
                 {
                     strongest = std::max(strongest, u.regen[k]);
                     longest = std::max(longest, u.delay[k]);
                 }
-        if (p.routing == 3) // the ping loop runs through all four delays
-            longest = p.unit[0].delay[0] + p.unit[0].delay[1] + p.unit[1].delay[0] + p.unit[1].delay[1];
+        if (p.settings.routing == 3) // the ping loop runs through all four delays
+            longest = p.settings.unit[0].delay[0] + p.settings.unit[0].delay[1] +
+                      p.settings.unit[1].delay[0] + p.settings.unit[1].delay[1];
         if (strongest < 6.5f || longest > kLongestLoopMs)
             continue;
 

@@ -4,7 +4,7 @@ add_executable(render_tests ${VRX_RENDER_TEST_SOURCES} "${CMAKE_CURRENT_SOURCE_D
 vrx_use_hosting(render_tests)
 target_compile_definitions(render_tests PRIVATE
     $<TARGET_PROPERTY:juce::juce_audio_formats,INTERFACE_COMPILE_DEFINITIONS>
-    VRX_PLUGIN_BUNDLE="$<GENEX_EVAL:$<TARGET_PROPERTY:VRXT590_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>"
+    VRX_PLUGIN_BUNDLE="${VRX_VST3_BUNDLE}"
     VRX_RENDER_EXE="$<TARGET_FILE:vrx-render>"
     VRX_BINARY_DIR="${CMAKE_BINARY_DIR}")
 target_include_directories(render_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/host" "${CMAKE_CURRENT_SOURCE_DIR}/render")

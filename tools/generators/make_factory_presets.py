@@ -574,9 +574,9 @@ def main():
             category = p["category"]
             print("    // %s" % category)
         print('    {"%s", "%s",' % (p["category"], p["name"]))
-        print("     {%s," % unit_text(p["unit"][0]))
-        print("      %s}," % unit_text(p["unit"][1]))
-        print("     %s, %s, %s}," % (ROUTE_NAMES[p["routing"]], b(p["link"]), b(p["dual"])))
+        print("     {{%s," % unit_text(p["unit"][0]))
+        print("       %s}," % unit_text(p["unit"][1]))
+        print("      %s, %s, %s}}," % (ROUTE_NAMES[p["routing"]], b(p["link"]), b(p["dual"])))
     print(FOOTER)
 
 
@@ -595,11 +595,13 @@ constexpr int kSeries = 1;
 constexpr int kCross = 2;
 constexpr int kPing = 3;
 
-// Columns per unit: in, regen, speed, depth, output, vco, inMix, outMix, phase, delay (ms), pitch.
+// Each program's settings are the engine's record in its own field order, per unit: in, regen,
+// speed, depth, output, vco, inMix, outMix, phase, delay (ms), pitch (the locks that follow stay
+// off); then routing, link, dual (the power that follows is no part of a program).
 // clang-format off
 
 // The second unit of the single-rack programs: no input, no output, every control at rest.
-constexpr FactoryPresetUnit kSilentUnit{{0.0f, 0.0f}, {0.0f, 0.0f}, 3.0f, 0.0f, 0.0f, false, false, false, false, {0.0, 0.0}, {1.0, 1.0}};
+constexpr vrxt590::UnitParams kSilentUnit{{0.0f, 0.0f}, {0.0f, 0.0f}, 3.0f, 0.0f, 0.0f, false, false, false, false, {0.0, 0.0}, {1.0, 1.0}};
 
 constexpr FactoryPreset kPresets[] = {"""
 

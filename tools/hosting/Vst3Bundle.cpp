@@ -25,4 +25,10 @@ LoadedBundle loadVst3Bundle(const juce::File& bundle, double sampleRate, int blo
     return result;
 }
 
+bool isHostOwnParameter(const juce::AudioProcessorParameter& p)
+{
+    const auto name = p.getName(100);
+    return name == "Bypass" || name == "Program";
+}
+
 } // namespace vrxhost

@@ -21,4 +21,8 @@ struct LoadedBundle
 
 LoadedBundle loadVst3Bundle(const juce::File& bundle, double sampleRate, int blockSize);
 
+// The framework's own entries in a host's parameter list ("Bypass", and "Program" for a plug-in
+// with more than one program), which are none of the plug-in's parameters.
+bool isHostOwnParameter(const juce::AudioProcessorParameter& p);
+
 } // namespace vrxhost

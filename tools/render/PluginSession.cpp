@@ -6,6 +6,8 @@
 
 namespace
 {
+using vrxhost::isHostOwnParameter;
+
 // The plug-in's identity as its VST3 factory gives it (the build passes its product and company
 // names), so that --plugin cannot run some other plug-in under our name.
 const char* const kPluginName = VRX_PLUGIN_NAME;
@@ -16,12 +18,6 @@ constexpr int kMaxChoices = 16;
 // Decimal places a number given with --set is handed to the plug-in with: more than any
 // parameter's resolution.
 constexpr int kSettingDecimals = 9;
-
-bool isHostOwnParameter(const juce::AudioProcessorParameter& p)
-{
-    const auto name = p.getName(100);
-    return name == "Bypass" || name == "Program";
-}
 
 // The VST3 wrapper publishes each parameter under a hash of its string ID (top bit cleared).
 juce::String vst3IdFor(const juce::String& parameterId)

@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     auto& instance = *loaded.plugin;
     int own = 0;
     for (auto* p : instance.getParameters())
-        if (p->getName(100) != "Bypass" && p->getName(100) != "Program")
+        if (!vrxhost::isHostOwnParameter(*p))
             ++own;
     std::cout << "Parameters: " << own << " (host list: " << instance.getParameters().size() << ")\n"
               << "Programs:   " << instance.getNumPrograms() << ", current \""

@@ -27,7 +27,7 @@
 
 namespace
 {
-constexpr auto kUri = "https://tarnwhistle.example/plugins/vrx-t590";
+constexpr auto kUri = VRX_LV2_URI;
 constexpr double kRate = 48000.0;
 constexpr uint32_t kBlock = 512;
 constexpr size_t kAtomCapacity = 65536;

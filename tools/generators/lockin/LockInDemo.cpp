@@ -48,7 +48,7 @@ struct Session
     int renderedSamples = 0;
     juce::AudioBuffer<float> buffer{2, kBlock};
 
-    vrxs70::Keypad& keypad() { return *processor.keypads[kPair]; }
+    const vrxs70::Keypad& keypad() const { return processor.getKeypad(kPair); }
 
     void noteDisplay()
     {
@@ -65,14 +65,13 @@ struct Session
 
     void tick()
     {
-        processor.keypads[0]->tick(kTickMs);
-        processor.keypads[1]->tick(kTickMs);
+        processor.tickKeypads(kTickMs);
         noteDisplay();
     }
 
     void press(char key)
     {
-        keypad().press(key);
+        processor.pressKey(kPair, key);
         result.keys.push_back({renderedSamples, key});
         noteDisplay();
     }
@@ -149,7 +148,7 @@ Result run()
         session.renderBlock();
     }
 
-    const auto& unit = processor->engine.getUnit(kPair);
+    const auto& unit = processor->getEngine().getUnit(kPair);
     result.loopStart = unit.getLoopStart(kChannel);
     result.loopEnd = unit.getLoopEnd(kChannel);
     result.finalLockMode = unit.getUnitMode(kChannel);

@@ -242,7 +242,7 @@ void drawRouting(Canvas& c, const Printer& print)
 {
     const auto k = L::knobs[size_t(L::routingKnob)];
     const float r = kKnobRadius * L::routingKnobScale;
-    const char* const names[] = {"par", "series", "cross", "ping"};
+    const auto& names = vrxt590::params::kRoutingNames;
     for (int i = 0; i < 4; ++i)
     {
         const auto l = L::leds[size_t(L::firstRoutingLed + i)];

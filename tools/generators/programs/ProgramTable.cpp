@@ -1,6 +1,7 @@
 // Writes the factory programs as a Markdown table per category (docs/programs.md), straight from
 // the program table the plug-in uses, so the list in the docs cannot drift from the code.
 #include "processor/FactoryPresets.h"
+#include "processor/ParameterTable.h"
 
 #include <cstdio>
 #include <fstream>
@@ -10,7 +11,7 @@
 
 namespace
 {
-const char* const kRoutingNames[] = {"par", "series", "cross", "ping"};
+using vrxt590::params::kRoutingNames;
 
 std::string number(double v, int decimals)
 {
@@ -31,9 +32,9 @@ template <typename Get>
 std::string channels(const FactoryPreset& p, Get get)
 {
     std::string s;
-    const int count = p.dual ? 2 : 4;
+    const int count = p.settings.dual ? 2 : 4;
     for (int c = 0; c < count; ++c)
-        s += (c > 0 ? " / " : "") + get(p.unit[c / 2], c % 2);
+        s += (c > 0 ? " / " : "") + get(p.settings.unit[c / 2], c % 2);
     return s;
 }
 } // namespace
@@ -64,10 +65,11 @@ int main(int argc, char** argv)
                << "| No. | Name | Routing | Delay (ms) | Pitch | Feedback |\n"
                << "|---:|---|---|---|---|---|\n";
         }
-        md << "| " << i << " | " << p.name << " | " << (p.dual ? "single rack" : kRoutingNames[p.routing])
-           << " | " << channels(p, [](const FactoryPresetUnit& u, int c) { return number(u.delay[c], 3); })
-           << " | " << channels(p, [](const FactoryPresetUnit& u, int c) { return number(u.pitch[c], 3); })
-           << " | " << channels(p, [](const FactoryPresetUnit& u, int c) { return number(u.regen[c], 1); })
+        md << "| " << i << " | " << p.name << " | "
+           << (p.settings.dual ? "single rack" : kRoutingNames[p.settings.routing]) << " | "
+           << channels(p, [](const vrxt590::UnitParams& u, int c) { return number(u.delay[c], 3); }) << " | "
+           << channels(p, [](const vrxt590::UnitParams& u, int c) { return number(u.pitch[c], 3); }) << " | "
+           << channels(p, [](const vrxt590::UnitParams& u, int c) { return number(u.regen[c], 1); })
            << " |\n";
     }
     std::ofstream out(argv[1]);
