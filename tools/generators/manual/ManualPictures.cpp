@@ -230,6 +230,14 @@ void write(const juce::Image& image, const juce::File& file)
               << ")\n";
 }
 
+// The editor open on an instance that has been playing for a moment, where each walkthrough starts.
+void openPlaying(HostedEditor& host)
+{
+    check(host.error().isEmpty(), host, "loading the bundle");
+    check(host.openEditor(), host, "opening the editor");
+    host.play(1500);
+}
+
 void panelMap(const juce::File& bundle, const juce::File& folder)
 {
     HostedEditor host(bundle, kMapProgram);
@@ -249,9 +257,7 @@ void panelMap(const juce::File& bundle, const juce::File& folder)
 void keypad(const juce::File& bundle, const juce::File& folder)
 {
     HostedEditor host(bundle, kPlayProgram);
-    check(host.error().isEmpty(), host, "loading the bundle");
-    check(host.openEditor(), host, "opening the editor");
-    host.play(1500);
+    openPlaying(host);
     Pointer pointer(host);
     std::vector<Frame> frames;
     auto step = [&](const juce::String& keys, const juce::String& caption)
@@ -271,9 +277,7 @@ void keypad(const juce::File& bundle, const juce::File& folder)
 void lockIn(const juce::File& bundle, const juce::File& folder)
 {
     HostedEditor host(bundle, kPlayProgram);
-    check(host.error().isEmpty(), host, "loading the bundle");
-    check(host.openEditor(), host, "opening the editor");
-    host.play(1500);
+    openPlaying(host);
     Pointer pointer(host);
     std::vector<Frame> frames;
 
