@@ -186,24 +186,34 @@ TEST_F(PanelInHost, TypingOnTheUpperKeypadSetsChannelADelay)
 {
     for (const auto key : kKeyCentre)
         clickAt(screenAt(key));
-    pumpMessages(300);
 
     auto* delay = parameterNamed(*plugin, "Ch.A Delay");
     ASSERT_NE(delay, nullptr);
-    EXPECT_EQ(delay->getCurrentValueAsText(), "250.000");
+    EXPECT_TRUE(waitUntil([&] { return delay->getCurrentValueAsText() == "250.000"; }))
+        << delay->getCurrentValueAsText();
 
-    // " 250", read segment by segment.
-    const auto image = grabScreen(shotFile("host-keypad-250.png"));
-    ASSERT_TRUE(image.isValid());
+    // " 250", read segment by segment, once the display has repainted.
     const int expected[] = {kBlank, kTwo, kFive, kZero};
-    for (int d = 0; d < 4; ++d)
+    const auto digitMask = [&](const juce::Image& image, int d)
     {
         int mask = 0;
         for (int segment = 0; segment < 7; ++segment)
             if (litAround(image, screenAt(kSegmentMiddle[segment] + juce::Point<float>(kDigitX[d], 0.0f))))
                 mask |= 1 << segment;
-        EXPECT_EQ(mask, expected[d]) << "digit " << d;
-    }
+        return mask;
+    };
+    const auto image = vrxtest::grabScreenShowing(
+        shotFile("host-keypad-250.png"), [](int ms) { pumpMessages(ms); },
+        [&](const juce::Image& shot)
+        {
+            for (int d = 0; d < 4; ++d)
+                if (digitMask(shot, d) != expected[d])
+                    return false;
+            return true;
+        });
+    ASSERT_TRUE(image.isValid());
+    for (int d = 0; d < 4; ++d)
+        EXPECT_EQ(digitMask(image, d), expected[d]) << "digit " << d;
 }
 
 TEST_F(PanelInHost, DraggingInputAUpIsOneGestureOfPlusThree)
@@ -221,7 +231,8 @@ TEST_F(PanelInHost, DraggingInputAUpIsOneGestureOfPlusThree)
     press();
     for (int dy = 25; dy <= 100; dy += 25)
         moveTo(start - juce::Point<int>(0, dy));
-    release(300);
+    release();
+    EXPECT_TRUE(waitUntil([&] { return gestures.ends > 0; })) << "the drag's gesture never ended";
     input->removeListener(&gestures);
 
     EXPECT_NEAR(input->getValue() * 10.0f, before + 3.0f, 0.006f);
@@ -232,9 +243,10 @@ TEST_F(PanelInHost, DraggingInputAUpIsOneGestureOfPlusThree)
 TEST_F(PanelInHost, UpArrowSelectsTheNextProgram)
 {
     const int before = plugin->getCurrentProgram();
+    const int next = (before + 1) % plugin->getNumPrograms();
     clickAt(screenAt(kUpArrow));
-    pumpMessages(300);
-    EXPECT_EQ(plugin->getCurrentProgram(), (before + 1) % plugin->getNumPrograms());
+    EXPECT_TRUE(waitUntil([&] { return plugin->getCurrentProgram() == next; }))
+        << "program " << plugin->getCurrentProgram() << " where " << next << " was expected";
 }
 
 TEST_F(PanelInHost, ChoosingFromTheProgramMenuSelectsThatProgram)
