@@ -202,9 +202,11 @@ run_named() {
     local binary="$1" report
     shift
     report="$(mktemp)"
-    "$binary" --gtest_filter="$(IFS=:; echo "$*")" --gtest_output="json:$report"
-    "$root/scripts/gtest-report.py" "$report" $(printf -- '--ran %s ' "$@")
+    local status=0
+    "$binary" --gtest_filter="$(IFS=:; echo "$*")" --gtest_output="json:$report" || status=$?
+    [ "$status" -ne 0 ] || "$root/scripts/gtest-report.py" "$report" $(printf -- '--ran %s ' "$@") || status=$?
     rm -f "$report"
+    return "$status"
 }
 "$tsan/tests/plugin_tests"
 run_named "$tsan/tests/host_tests" EditorInHost.AudioRunsWhileTheHostChangesEverything
