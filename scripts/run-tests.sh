@@ -196,7 +196,19 @@ cmake --build "$tsan" --target plugin_tests host_tests program_tests
 
 stage "TSan tests"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+# A filter naming a test that is not there runs nothing and still exits 0, so each named test
+# must show in the binary's report as run.
+run_named() {
+    local binary="$1" report
+    shift
+    report="$(mktemp)"
+    local status=0
+    "$binary" --gtest_filter="$(IFS=:; echo "$*")" --gtest_output="json:$report" || status=$?
+    [ "$status" -ne 0 ] || "$root/scripts/gtest-report.py" "$report" $(printf -- '--ran %s ' "$@") || status=$?
+    rm -f "$report"
+    return "$status"
+}
 "$tsan/tests/plugin_tests"
-"$tsan/tests/host_tests" --gtest_filter='EditorInHost.AudioRunsWhileTheHostChangesEverything'
-"$tsan/tests/program_tests" --gtest_filter='FactoryProgramList.TheListIsBuiltOnceWhenFirstAskedForFromManyThreads'
+run_named "$tsan/tests/host_tests" EditorInHost.AudioRunsWhileTheHostChangesEverything
+run_named "$tsan/tests/program_tests" FactoryProgramList.TheListIsBuiltOnceWhenFirstAskedForFromManyThreads
 summary

@@ -36,7 +36,13 @@ wineserver -p || true # one server for all the test processes (or the one alread
 # Wine has no vertical blank to wait for (IDXGIOutput::WaitForVBlank is a stub), so the panel tests
 # here also check the patched framework's repaints without one (cmake/PatchedWin32Windowing.cmake).
 echo "engine tests (under Wine)"
-(cd "$build" && wine tests/engine_tests.exe --gtest_brief=1)
+(cd "$build" && wine tests/engine_tests.exe --gtest_brief=1 --gtest_output=json:engine-tests.json)
+# As in the Release stage: CI's machine has the wide instruction set, so a skip there means the
+# wide loops went untested.
+if [ "${CI:-}" = "true" ]; then
+    "$root/scripts/gtest-report.py" "$build/engine-tests.json" --not-skipped 'Wide' \
+        || { echo "CI: the wide instruction set's tests did not run under Wine" >&2; exit 1; }
+fi
 echo "host tests (under Wine)"
 (cd "$build" && wine tests/host_tests.exe --gtest_brief=1)
 

@@ -67,10 +67,19 @@ inline juce::Image grabScreen(const juce::File& file)
         juce::PNGImageFormat().writeImageToStream(image, *stream);
     return image;
 #else
+    // The framework's process start succeeds even when `import` is missing or fails at once, so
+    // only the grab's own exit status, and a file it wrote now, say that there is a screenshot.
+    file.deleteFile();
     juce::ChildProcess grab;
     if (!grab.start(juce::StringArray{"import", "-window", "root", file.getFullPathName()}))
         return {};
-    grab.waitForProcessToFinish(20000);
+    if (!grab.waitForProcessToFinish(20000))
+    {
+        grab.kill();
+        return {};
+    }
+    if (grab.getExitCode() != 0)
+        return {};
     return juce::ImageFileFormat::loadFrom(file);
 #endif
 }

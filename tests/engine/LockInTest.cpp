@@ -225,24 +225,30 @@ TEST(LockIn, LoopPointRequests)
 
 TEST(LockIn, PlaybackForwardsBackwardsAndLooped)
 {
+    // Points are asked for whole periods of the recorded tone apart, so both snap to crossings of
+    // the same phase and the span between them stays whole periods (within a sample: the tone's
+    // samples at its crossings are rounding residue of either sign).
+    constexpr int64_t kFirstRequest = 1000000;
+    constexpr int64_t kTonePeriod = 700;
+    constexpr double kSpanSlack = 1.0;
     struct Case
     {
         const char* name;
-        int64_t start;
-        int64_t end;
+        int from; // start, in periods after the first request
+        int to;   // end, likewise
         double pitch;
         bool loop;
         double step; // expected playback step
         int length;  // internal samples until the end is reached
     };
     const Case cases[] = {
-        {"one-shot forwards", 1000000, 1000500, 1.0, false, 1.0, 500},
-        {"one-shot at double speed", 1000000, 1000500, 2.0, false, 2.0, 250},
-        {"one-shot at half speed", 1000000, 1000500, 0.5, false, 0.5, 1000},
-        {"one-shot backwards ignores pitch", 1000500, 1000000, 2.0, false, -1.0, 500},
-        {"loop forwards", 1000000, 1000300, 1.0, true, 1.0, 300},
-        {"loop backwards", 1000300, 1000000, 0.75, true, -1.0, 300},
-        {"start equal to end plays one sample", 1000000, 1000000, 1.0, false, 1.0, 1},
+        {"one-shot forwards", 0, 1, 1.0, false, 1.0, 700},
+        {"one-shot at double speed", 0, 1, 2.0, false, 2.0, 350},
+        {"one-shot at half speed", 0, 1, 0.5, false, 0.5, 1400},
+        {"one-shot backwards ignores pitch", 1, 0, 2.0, false, -1.0, 700},
+        {"loop forwards", 0, 2, 1.0, true, 1.0, 1400},
+        {"loop backwards", 1, 0, 0.75, true, -1.0, 700},
+        {"start equal to end plays one sample", 0, 0, 1.0, false, 1.0, 1},
     };
     for (const auto& c : cases)
     {
@@ -251,15 +257,17 @@ TEST(LockIn, PlaybackForwardsBackwardsAndLooped)
         f.p.pitch[0] = c.pitch;
         f.lock();
         // Requests are snapped to crossings; read the points back as applied.
-        f.unit->setLoopStart(0, c.start);
-        f.unit->setLoopEnd(0, c.end);
+        f.unit->setLoopStart(0, kFirstRequest + c.from * kTonePeriod);
+        f.unit->setLoopEnd(0, kFirstRequest + c.to * kTonePeriod);
         f.block(0);
         const int64_t start = f.unit->getCurrentLoopStart(0);
         const int64_t end = f.unit->getCurrentLoopEnd(0);
-        const int length =
-            static_cast<int>(std::ceil(std::fabs(static_cast<double>(end - start)) / std::fabs(c.step)));
-        const int expectedLength = std::max(1, length);
-        ASSERT_NEAR(expectedLength, c.length, 700 / std::fabs(c.step)) << c.name;
+        ASSERT_NEAR(static_cast<double>(end - start), static_cast<double>((c.to - c.from) * kTonePeriod),
+                    kSpanSlack)
+            << c.name;
+        const int expectedLength = std::max(
+            1, static_cast<int>(std::ceil(std::fabs(static_cast<double>(end - start)) / std::fabs(c.step))));
+        ASSERT_NEAR(expectedLength, c.length, std::ceil(kSpanSlack / std::fabs(c.step))) << c.name;
         if (c.loop)
             f.unit->loop(0);
         else

@@ -63,24 +63,34 @@ TEST_F(EditorInHost, EditorOpensAtItsSizeShowsThePanelAndRemembersItsWidth)
     EXPECT_EQ(editor->getWidth(), 1046);
     EXPECT_EQ(editor->getHeight(), 430);
 
+    // The plug-in's remembered editor width, as its saved state holds it.
+    const auto savedWidth = [&]
+    {
+        const auto state = pluginStateXml(*p);
+        const auto* stores = state->getChildByName("STORES");
+        return stores != nullptr ? stores->getIntAttribute("uiWidth") : -1;
+    };
     {
         EditorWindow window(editor.get());
-        pumpMessages(1500);
 
-        const auto shot = juce::File(VRX_BINARY_DIR).getChildFile("editor-default.png");
-        const auto image = grabScreen(shot);
-        ASSERT_TRUE(image.isValid());
         // The panel fills the editor: its light and dark parts where the panel photograph has
         // them. A window with no panel in it (plain grey, or black) has no such pattern.
         const auto photo = juce::ImageFileFormat::loadFrom(
             juce::File(VRX_SOURCE_DIR).getChildFile("resources/panel_bg.png"));
         ASSERT_TRUE(photo.isValid());
-        EXPECT_GT(correlation(cellBrightness(image, editor->getScreenBounds()),
-                              cellBrightness(photo, photo.getBounds())),
-                  kLikeThePhotograph);
+        const auto likeThePhotograph = [&](const juce::Image& image)
+        {
+            return correlation(cellBrightness(image, editor->getScreenBounds()),
+                               cellBrightness(photo, photo.getBounds()));
+        };
+        const auto image = vrxtest::grabScreenShowing(
+            juce::File(VRX_BINARY_DIR).getChildFile("editor-default.png"), [](int ms) { pumpMessages(ms); },
+            [&](const juce::Image& shot) { return likeThePhotograph(shot) > kLikeThePhotograph; });
+        ASSERT_TRUE(image.isValid());
+        EXPECT_GT(likeThePhotograph(image), kLikeThePhotograph);
 
         editor->setSize(1500, (int) std::lround(1500 * 860.0 / 2092.0));
-        pumpMessages(300);
+        EXPECT_TRUE(waitUntil([&] { return savedWidth() == 1500; }));
         window.clearContentComponent();
     }
 

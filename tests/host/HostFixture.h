@@ -74,6 +74,21 @@ public:
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
     }
+
+    // Runs the message loop until `holds()` or until `timeoutMs` has passed; says which. What a
+    // window does in answer to input comes later on a busy machine, so tests wait for it this way.
+    template <typename Condition>
+    static bool waitUntil(Condition&& holds, int timeoutMs = 15000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        while (!holds())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+            pumpMessages(20);
+        }
+        return true;
+    }
 };
 
 // Host tests that open the editor: run as editor tests, on a display.

@@ -20,6 +20,8 @@ constexpr juce::Point<float> kInputA{563.5f, 163.5f};
 constexpr juce::Point<float> kUpArrow{1234.0f, 51.5f};
 constexpr juce::Point<float> kNameWindow{1048.0f, 51.5f};
 constexpr int kMenuItemHeight = 26;
+// Pixels from a menu's left edge to inside an item's highlight band (past the border, before the text).
+constexpr int kHighlightInset = 6;
 // The upper display: digit centres, and the middle of each segment a..g relative to a centre
 // (the digits lean right by 9 units over their height).
 constexpr float kDigitX[] = {1268.5f, 1325.5f, 1382.5f, 1439.5f};
@@ -95,15 +97,39 @@ protected:
     {
         button(MOUSEEVENTF_LEFTUP, settleMs);
     }
-    // A click holds the button down for a moment, as a person's does (a quick click: about 50 ms),
-    // with the messages handled in between. (Under Wine, a press and a release queued with nothing
-    // between them reach a submenu's item without choosing it.)
     void click(int settleMs = 150)
     {
-        button(MOUSEEVENTF_LEFTDOWN, kClickHoldMs);
-        button(MOUSEEVENTF_LEFTUP, settleMs);
+        INPUT inputs[2]{};
+        inputs[0].type = inputs[1].type = INPUT_MOUSE;
+        inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        ASSERT_EQ(SendInput(2, inputs, sizeof(INPUT)), 2u);
+        pumpMessages(settleMs);
     }
-    static constexpr int kClickHoldMs = 50;
+    // Moves every top-level window of ours other than the host's to where it already is, as the
+    // system does when it reports where it placed a new window (Wine, some time after the window
+    // appeared). A menu open at that moment must stay open.
+    void repositionOwnTopLevelWindows()
+    {
+        struct Context
+        {
+            HWND host;
+            int moved;
+        } context{(HWND) window->getWindowHandle(), 0};
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND h, LPARAM data)
+            {
+                auto& c = *reinterpret_cast<Context*>(data);
+                RECT r{};
+                if (h != c.host && IsWindowVisible(h) && GetWindowRect(h, &r) &&
+                    SetWindowPos(h, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE))
+                    ++c.moved;
+                return TRUE;
+            },
+            (LPARAM) &context);
+        EXPECT_GT(context.moved, 0) << "no menu window of ours to move";
+    }
 #else
     void xdo(const juce::StringArray& args, int settleMs = 150)
     {
@@ -160,24 +186,34 @@ TEST_F(PanelInHost, TypingOnTheUpperKeypadSetsChannelADelay)
 {
     for (const auto key : kKeyCentre)
         clickAt(screenAt(key));
-    pumpMessages(300);
 
     auto* delay = parameterNamed(*plugin, "Ch.A Delay");
     ASSERT_NE(delay, nullptr);
-    EXPECT_EQ(delay->getCurrentValueAsText(), "250.000");
+    EXPECT_TRUE(waitUntil([&] { return delay->getCurrentValueAsText() == "250.000"; }))
+        << delay->getCurrentValueAsText();
 
-    // " 250", read segment by segment.
-    const auto image = grabScreen(shotFile("host-keypad-250.png"));
-    ASSERT_TRUE(image.isValid());
+    // " 250", read segment by segment, once the display has repainted.
     const int expected[] = {kBlank, kTwo, kFive, kZero};
-    for (int d = 0; d < 4; ++d)
+    const auto digitMask = [&](const juce::Image& image, int d)
     {
         int mask = 0;
         for (int segment = 0; segment < 7; ++segment)
             if (litAround(image, screenAt(kSegmentMiddle[segment] + juce::Point<float>(kDigitX[d], 0.0f))))
                 mask |= 1 << segment;
-        EXPECT_EQ(mask, expected[d]) << "digit " << d;
-    }
+        return mask;
+    };
+    const auto image = vrxtest::grabScreenShowing(
+        shotFile("host-keypad-250.png"), [](int ms) { pumpMessages(ms); },
+        [&](const juce::Image& shot)
+        {
+            for (int d = 0; d < 4; ++d)
+                if (digitMask(shot, d) != expected[d])
+                    return false;
+            return true;
+        });
+    ASSERT_TRUE(image.isValid());
+    for (int d = 0; d < 4; ++d)
+        EXPECT_EQ(digitMask(image, d), expected[d]) << "digit " << d;
 }
 
 TEST_F(PanelInHost, DraggingInputAUpIsOneGestureOfPlusThree)
@@ -195,7 +231,8 @@ TEST_F(PanelInHost, DraggingInputAUpIsOneGestureOfPlusThree)
     press();
     for (int dy = 25; dy <= 100; dy += 25)
         moveTo(start - juce::Point<int>(0, dy));
-    release(300);
+    release();
+    EXPECT_TRUE(waitUntil([&] { return gestures.ends > 0; })) << "the drag's gesture never ended";
     input->removeListener(&gestures);
 
     EXPECT_NEAR(input->getValue() * 10.0f, before + 3.0f, 0.006f);
@@ -206,9 +243,10 @@ TEST_F(PanelInHost, DraggingInputAUpIsOneGestureOfPlusThree)
 TEST_F(PanelInHost, UpArrowSelectsTheNextProgram)
 {
     const int before = plugin->getCurrentProgram();
+    const int next = (before + 1) % plugin->getNumPrograms();
     clickAt(screenAt(kUpArrow));
-    pumpMessages(300);
-    EXPECT_EQ(plugin->getCurrentProgram(), (before + 1) % plugin->getNumPrograms());
+    EXPECT_TRUE(waitUntil([&] { return plugin->getCurrentProgram() == next; }))
+        << "program " << plugin->getCurrentProgram() << " where " << next << " was expected";
 }
 
 TEST_F(PanelInHost, ChoosingFromTheProgramMenuSelectsThatProgram)
@@ -216,19 +254,25 @@ TEST_F(PanelInHost, ChoosingFromTheProgramMenuSelectsThatProgram)
     ASSERT_NE(plugin->getCurrentProgram(), 0);
     const auto closed = grabScreen(shotFile("host-menu-closed.png"));
     ASSERT_TRUE(closed.isValid());
-
-    const auto name = screenAt(kNameWindow);
-    clickAt(name);
-    pumpMessages(500);
-    const auto open = grabScreen(shotFile("host-menu-open.png"));
-    ASSERT_TRUE(open.isValid());
+    const auto pump = [](int ms) { pumpMessages(ms); };
 
     // The menu's top edge: the first row below the name window that the menu changed.
-    int top = -1;
-    for (int y = name.y + 5; y < name.y + 200 && top < 0; ++y)
-        if (open.getPixelAt(name.x, y) != closed.getPixelAt(name.x, y))
-            top = y;
+    const auto name = screenAt(kNameWindow);
+    const auto menuTop = [&](const juce::Image& image)
+    {
+        for (int y = name.y + 5; y < name.y + 200; ++y)
+            if (image.getPixelAt(name.x, y) != closed.getPixelAt(name.x, y))
+                return y;
+        return -1;
+    };
+    clickAt(name);
+    const auto open = vrxtest::grabScreenShowing(
+        shotFile("host-menu-open.png"), pump, [&](const juce::Image& image) { return menuTop(image) >= 0; });
+    const int top = menuTop(open);
     ASSERT_GE(top, 0) << "no menu below the name window";
+#if JUCE_WINDOWS
+    repositionOwnTopLevelWindows();
+#endif
 
     // Its right edge, along its top border (static plate when the menu is closed).
     int right = name.x;
@@ -238,18 +282,47 @@ TEST_F(PanelInHost, ChoosingFromTheProgramMenuSelectsThatProgram)
 
     // The first item, "000 INIT", is the top row of the menu.
     clickAt({name.x, top + kMenuItemHeight / 2});
-    pumpMessages(300);
-    EXPECT_EQ(plugin->getCurrentProgram(), 0);
+    EXPECT_TRUE(waitUntil([&] { return plugin->getCurrentProgram() == 0; }));
 
-    // Hovering the third row opens "ARPEGGIO" to the right; its first item is program 17.
+    // Open again: the menu is back once its top border is where it was.
+    const auto menuShown = [&](const juce::Image& image)
+    { return image.getPixelAt(name.x, top + 1) == open.getPixelAt(name.x, top + 1); };
     clickAt(name);
-    pumpMessages(500);
+    ASSERT_TRUE(menuShown(vrxtest::grabScreenShowing(shotFile("host-menu-open.png"), pump, menuShown)));
+#if JUCE_WINDOWS
+    repositionOwnTopLevelWindows();
+#endif
+
+    // Hovering the third row opens "ARPEGGIO" to the right, level with it; its first item is
+    // program 17. The sub-menu's left edge: the first column right of the menu that it changed,
+    // along the row below (which the pointer will not highlight).
     const int arpeggioRow = top + 2 * kMenuItemHeight + kMenuItemHeight / 2;
+    const int belowRow = arpeggioRow + kMenuItemHeight;
+    const auto subMenuLeft = [&](const juce::Image& image)
+    {
+        for (int x = right + 1; x < right + 100; ++x)
+            if (image.getPixelAt(x, belowRow) != open.getPixelAt(x, belowRow))
+                return x;
+        return -1;
+    };
     moveTo({name.x, arpeggioRow});
-    pumpMessages(600);
+    const auto withSubMenu = vrxtest::grabScreenShowing(
+        shotFile("host-menu-submenu.png"), pump,
+        [&](const juce::Image& image) { return menuShown(image) && subMenuLeft(image) >= 0; });
+    const int left = subMenuLeft(withSubMenu);
+    ASSERT_GE(left, 0) << "no sub-menu right of the menu";
+
+    // The pointer onto the sub-menu's first item, which then shows highlighted (a bright red band
+    // across the item, left of its text), and only then the click.
+    const auto highlighted = [&](const juce::Image& image)
+    {
+        const auto c = image.getPixelAt(left + kHighlightInset, arpeggioRow);
+        return c.getRed() > 60 && c.getGreen() < 30;
+    };
     moveTo({right + 60, arpeggioRow});
-    pumpMessages(300);
-    grabScreen(shotFile("host-menu-submenu.png"));
-    click(300);
-    EXPECT_EQ(plugin->getCurrentProgram(), 17);
+    ASSERT_TRUE(highlighted(vrxtest::grabScreenShowing(shotFile("host-menu-submenu.png"), pump, highlighted)))
+        << "the sub-menu's first item is not highlighted under the pointer";
+    click();
+    EXPECT_TRUE(waitUntil([&] { return plugin->getCurrentProgram() == 17; }))
+        << "program " << plugin->getCurrentProgram() << " where 17 was chosen";
 }

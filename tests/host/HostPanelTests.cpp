@@ -78,6 +78,9 @@ double meanBrightness(const juce::Image& shot, juce::Rectangle<int> area)
 }
 } // namespace
 
+// Long enough for an idle window to stop painting and let its back buffer go (after 3 s).
+constexpr int kIdleBeforeChangeMs = 3500;
+
 TEST_F(EditorInHost, PanelShowsWhatTheHostSets)
 {
     auto p = load();
@@ -131,8 +134,9 @@ TEST_F(EditorInHost, PanelShowsWhatTheHostSets)
     EXPECT_TRUE(showsInputAt(second, true));
 
     // Left alone, the window stops painting and lets its back buffer go (3 s after the last
-    // paint); the next change must still reach the screen.
-    pumpMessages(3500);
+    // paint); the next change must still reach the screen. This wait is not synchronisation: it is
+    // the idle time the case is about, so it stays a fixed time, longer than the 3 s.
+    pumpMessages(kIdleBeforeChangeMs);
     setByText(*p, "Power", "Off");
     auto showsDark = [&](const juce::Image& shot)
     { return litSegmentPixels(shot, panel.area(1192, 126, 288, 96)) == 0; };

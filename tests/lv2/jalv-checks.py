@@ -129,14 +129,40 @@ def differing(shot, at, ref, ref_at, size):
     return n, box
 
 
-def wait_for_size(window, width, height, timeout=10.0):
+def wait_for(condition, timeout=15.0):
+    """Polls `condition()` until it holds or `timeout` seconds have passed; its last value. The
+    host and the editor answer on their idle calls, later on a busy machine."""
     end = time.time() + timeout
-    while time.time() < end:
-        if geometry(window)[2:] == (width, height):
-            time.sleep(0.5)  # the panel repaints on the next idle call after the resize
-            return True
+    while True:
+        value = condition()
+        if value or time.time() > end:
+            return value
         time.sleep(0.1)
-    return False
+
+
+def screenshot_showing(name, shows, timeout=15.0):
+    """Screenshots until `shows(shot)` accepts one or `timeout` has passed; the last one (the
+    caller still checks it)."""
+    end = time.time() + timeout
+    while True:
+        shot = screenshot(name)
+        if shows(shot) or time.time() > end:
+            return shot
+        time.sleep(0.2)
+
+
+def wait_for_size(window, width, height, timeout=10.0):
+    return wait_for(lambda: geometry(window)[2:] == (width, height), timeout)
+
+
+def panel_fits(shot, area, width, height):
+    """Where the panel is drawn in `area`, and whether it is the largest that fits, centred."""
+    x, y, w, h = area
+    px, py, pw, ph = lit_bounds(shot, area)
+    fit = min(width / 2092.0, height / 860.0, 1.0)
+    good = (abs(pw - 2092 * fit) <= 1.5 and abs(ph - 860 * fit) <= 1.5
+            and abs(px - (w - px - pw)) <= 1 and abs(py - (h - py - ph)) <= 1)
+    return (px, py, pw, ph), good
 
 
 def find_window(process):
@@ -149,7 +175,6 @@ def find_window(process):
                                      capture_output=True, text=True).stdout.split():
             info = subprocess.run(["xwininfo", "-id", window], env=env, capture_output=True, text=True)
             if info.returncode == 0 and "IsViewable" in info.stdout:
-                time.sleep(1.0)  # the editor paints its first frame on the host's next idle calls
                 return window
         time.sleep(0.2)
     raise SystemExit("FAIL: jalv.gtk3 showed no window")
@@ -179,10 +204,11 @@ try:
         fail("the window did not open at the panel's size: %r" % (geometry(window),))
     # Top left, so that the largest size stays on the screen.
     run("xdotool", "windowmove", "--sync", window, "0", "0")
-    time.sleep(0.5)
+    wait_for(lambda: geometry(window)[:2] == (0, 0), 5.0)
     x, y, w, h = geometry(window)
     first_at = (x, y)
-    first = screenshot("jalv-1046x430-initial")
+    # The editor paints its first frame on the host's next idle calls.
+    first = screenshot_showing("jalv-1046x430-initial", lambda shot: lit_bounds(shot, (x, y, w, h)) == (0, 0, w, h))
     if lit_bounds(first, (x, y, w, h)) != (0, 0, w, h):
         fail("the panel does not fill the window at its own size")
 
@@ -193,14 +219,13 @@ try:
             fail("the window did not take %dx%d: %r" % (width, height, geometry(window)))
             continue
         x, y, w, h = geometry(window)
-        shot = screenshot("jalv-%dx%d" % (width, height))
-        px, py, pw, ph = lit_bounds(shot, (x, y, w, h))
-        fit = min(width / 2092.0, height / 860.0, 1.0)
+        # The panel repaints on the host's next idle call after the resize.
+        shot = screenshot_showing("jalv-%dx%d" % (width, height),
+                                  lambda shot: panel_fits(shot, (x, y, w, h), width, height)[1])
+        (px, py, pw, ph), good = panel_fits(shot, (x, y, w, h), width, height)
         print("  %dx%d: panel %dx%d at %d,%d" % (width, height, pw, ph, px, py))
-        if abs(pw - 2092 * fit) > 1.5 or abs(ph - 860 * fit) > 1.5:
-            fail("%dx%d: the panel is %dx%d, not the largest that fits" % (width, height, pw, ph))
-        if abs(px - (w - px - pw)) > 1 or abs(py - (h - py - ph)) > 1:
-            fail("%dx%d: the panel is not centred (%d,%d %dx%d)" % (width, height, px, py, pw, ph))
+        if not good:
+            fail("%dx%d: the panel (%d,%d %dx%d) is not the largest that fits, centred" % (width, height, px, py, pw, ph))
         shown.append((width, height, shot, (x + px, y + py), (pw, ph)))
 
     if shown and shown[-1][:2] == DEFAULT:
@@ -216,7 +241,9 @@ try:
             fail("the window did not take the panel's size %dx%d" % (pw, ph))
             continue
         x, y, _, _ = geometry(window)
-        reference = screenshot("jalv-panel-%dx%d" % (pw, ph))
+        # Until the panel has repainted at its new size, or the deadline.
+        reference = screenshot_showing("jalv-panel-%dx%d" % (pw, ph),
+                                       lambda ref: differing(shot, at, ref, (x, y), (pw, ph))[0] == 0)
         n, box = differing(shot, at, reference, (x, y), (pw, ph))
         if n:
             fail("%dx%d: %d pixels differ from the panel alone at %dx%d, within %r" % (width, height, n, pw, ph, box))
@@ -231,7 +258,9 @@ try:
         run("xdotool", "mousemove", "--sync", str(x + w - 6 - 30 * step), str(y + h - 6 - 12 * step))
         time.sleep(0.1)
     run("xdotool", "mouseup", "1")
-    time.sleep(1.0)
+    # The host takes the size the editor asks for on its idle calls.
+    shrunk = lambda: geometry(window)[2:] if geometry(window)[2] <= w - 250 else None
+    wait_for(shrunk, 10.0)
     _, _, w2, h2 = geometry(window)
     print("  %dx%d -> %dx%d" % (w, h, w2, h2))
     if w2 > w - 250 or h2 > h - 90:
@@ -246,7 +275,7 @@ try:
     print("jalv.gtk3: the host follows the keypad")
     jalv = start("jalv-keypad", "jalv.gtk3", URI)
     window = find_window(jalv)
-    time.sleep(1.0)
+    wait_for_size(window, *DEFAULT)
     x, y, w, h = geometry(window)
     ph = round(w * 860 / 2092)
     scale = w / 2092.0
@@ -273,11 +302,9 @@ try:
     # it is still open.
     time.sleep(1.0)
     run("xdotool", "key", "Return")
-    deadline = time.time() + 10
     state = os.path.join(saved, "state.ttl")
-    while not os.path.exists(state) and time.time() < deadline:
-        time.sleep(0.2)
-    time.sleep(0.5)
+    # Complete once it names the port (the host writes the file in pieces).
+    wait_for(lambda: os.path.exists(state) and 'lv2:symbol "delayA"' in open(state).read(), 10.0)
     if not os.path.exists(state):
         fail("jalv saved no state")
     else:

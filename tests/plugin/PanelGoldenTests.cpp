@@ -169,6 +169,9 @@ TEST_F(PanelTest, PaintedStatesMatchTheirReferences)
 
         if (regenerating())
         {
+            // A rewrite compares nothing, so it never passes for a check: CI refuses it.
+            ASSERT_NE(juce::SystemStats::getEnvironmentVariable("CI", {}), "true")
+                << "VRX_REGENERATE_GOLDEN rewrites the references instead of checking them; not in CI";
             file.deleteFile();
             juce::FileOutputStream out(file);
             ASSERT_TRUE(out.openedOk());

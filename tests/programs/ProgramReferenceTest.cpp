@@ -18,18 +18,23 @@ namespace
 {
 using programtest::toQuadParams;
 
-// Each render runs this long past the program's longest delay, so every channel's first echo
-// is in it: a fixed short render pinned only silence for the programs with long delays.
-constexpr double kAfterLongestDelay = 0.3;
+// Each render runs this long past the latest first echo of either output, so both outputs' first
+// echoes are in it: a fixed short render pinned only silence for the programs with long delays.
+constexpr double kAfterLatestEcho = 0.3;
 // Quieter than this, a render counts as silent (the phrase peaks near 0.8).
 constexpr float kAudible = 0.01f;
 
 double renderSeconds(const FactoryPreset& preset)
 {
-    double longest = 0.0;
+    double latest = 0.0;
     for (const auto& unit : preset.settings.unit)
-        longest = std::max({longest, unit.delay[0], unit.delay[1]});
-    return longest / 1000.0 + kAfterLongestDelay;
+        latest = std::max({latest, unit.delay[0], unit.delay[1]});
+    // In ping the second channel hears only the first one's echo, so the right output's first
+    // echo comes after both of the first unit's delays.
+    const auto& first = preset.settings.unit[0];
+    if (!preset.settings.dual && preset.settings.routing == vrxt590::kRoutingPing)
+        latest = std::max(latest, first.delay[0] + first.delay[1]);
+    return latest / 1000.0 + kAfterLatestEcho;
 }
 
 // One hash over the phrase at 48 kHz and at 96 kHz; both halves must sound.
@@ -42,8 +47,10 @@ uint64_t renderHash(vrxt590::QuadEngine& engine, const FactoryPreset& preset, vr
         ReferenceCase c{preset.name, rate, 512, renderSeconds(preset),
                         [&params](vrxt590::QuadParams& p, int, vrxt590::QuadEngine&) { p = params; }};
         const auto out = renderReference(engine, c, set);
-        EXPECT_GT(std::max(maxAbs(out.left), maxAbs(out.right)), kAudible)
-            << preset.name << " is silent at " << rate << " Hz";
+        // Each output on its own: a program whose one side went quiet is a fault too.
+        EXPECT_GT(maxAbs(out.left), kAudible) << preset.name << " is silent on the left at " << rate << " Hz";
+        EXPECT_GT(maxAbs(out.right), kAudible)
+            << preset.name << " is silent on the right at " << rate << " Hz";
         h = h * 31 + hashBits(out);
     }
     return h;
@@ -53,51 +60,51 @@ uint64_t renderHash(vrxt590::QuadEngine& engine, const FactoryPreset& preset, vr
 // clang-format off
 const uint64_t kPinned[] = {
     0xbb86f619bc8b3d1bull, // 1
-    0xabe32043c8367c7aull, // 2
+    0xb940f7b7dccfd662ull, // 2
     0xf7839c88a0d636d9ull, // 3
     0x408f23fcd99154f6ull, // 4
-    0xe5611f8ee0a266c8ull, // 5
-    0x956e62a900b03cd9ull, // 6
-    0x69a961753cfaa32cull, // 7
+    0xc85fc9d6e036e51dull, // 5
+    0xc7ed53182b8a7f2cull, // 6
+    0x7db33dc5262fc047ull, // 7
     0x8888afa9e0ea2169ull, // 8
-    0xc713210a9c24801eull, // 9
+    0xc1bd50fb02ba0db8ull, // 9
     0xd0c7bec669384b8eull, // 10
     0xfae963a17d2bf97aull, // 11
-    0x90317c265aaac544ull, // 12
+    0x8553dcc55d1fcc68ull, // 12
     0x9164be4f5a1f6ac7ull, // 13
     0x6dc6f45480da0382ull, // 14
-    0x5bbeeb94c689ffecull, // 15
+    0x33bf26edf28f1fd9ull, // 15
     0x290d6d185e191661ull, // 16
-    0xf5bc5d14d8e5053dull, // 17
-    0x54f03641e3ec72e0ull, // 18
-    0x4b9da62aa3a2afadull, // 19
-    0xbf26db9ff6f6b088ull, // 20
-    0x32cca9bc672b54e0ull, // 21
-    0x559f854cc81f1749ull, // 22
-    0x1d5c482be61f5d6full, // 23
-    0x4038306413fe2029ull, // 24
-    0xda3cb520ff58b212ull, // 25
-    0x51ea92ac8de10115ull, // 26
-    0x76139bcb8ef2def3ull, // 27
-    0x6882fa3ca89e1344ull, // 28
-    0xa82485e2621d4d69ull, // 29
-    0xd2450404ecd7e0dbull, // 30
-    0x09670f1107bf1667ull, // 31
-    0x5296191c7c4c0fdeull, // 32
-    0xadeb8e67181e30c2ull, // 33
-    0x3f40b201e2cd4fb2ull, // 34
-    0x8753715eb0d1b819ull, // 35
-    0x2716c9849f092bd3ull, // 36
-    0xdcc63293914ee530ull, // 37
+    0x678f1ccc62dbbc1cull, // 17
+    0x25ab7f7cb25e22fdull, // 18
+    0x6013f47f5d41dc00ull, // 19
+    0x40a3c4edad205328ull, // 20
+    0x05a86b5e8a60ef82ull, // 21
+    0x24478a1470af8634ull, // 22
+    0x5b104f2af6d2a708ull, // 23
+    0x8c165db089a642afull, // 24
+    0xce0a29771fe656bfull, // 25
+    0x6e7cadfef6c771a6ull, // 26
+    0x748e2adb48f242f9ull, // 27
+    0xe409b1ad92362a6eull, // 28
+    0xc9540bbc86c4d948ull, // 29
+    0xadb152d9ce46f9b7ull, // 30
+    0x56958beab75e0a9aull, // 31
+    0x877484f047d25f91ull, // 32
+    0xb925ec539376716bull, // 33
+    0xecd33761d4df84c8ull, // 34
+    0xc55918cd6f210f5cull, // 35
+    0x6e61c0c5a7502085ull, // 36
+    0x9fbddc1428fede02ull, // 37
     0xb411fb0db46d2b82ull, // 38
-    0x38a0c94fe11fd974ull, // 39
-    0x4b436f40d60ce84dull, // 40
-    0x124ce1a3e37857f5ull, // 41
-    0xf56dadecdb0b3096ull, // 42
-    0x1f7690fc92359420ull, // 43
-    0x9720f253470a5e0cull, // 44
+    0x329049eddc9c9999ull, // 39
+    0x2f5ea2a2e3e3df5cull, // 40
+    0x3a6a9ce241a2a049ull, // 41
+    0xd3456bcaca234318ull, // 42
+    0x90cccbcc5c4b97d1ull, // 43
+    0x08a6244ce26153a4ull, // 44
     0x8b81185d21d1a26full, // 45
-    0x9741b63f7aa2e843ull, // 46
+    0xb17fc4d38edea8c8ull, // 46
     0x1c7164c08cd28837ull, // 47
     0xa099309b5e433c57ull, // 48
     0x4305db65cb5394a0ull, // 49
@@ -127,7 +134,7 @@ const uint64_t kPinned[] = {
     0x24d3a4103aaae752ull, // 73
     0x7d31a4d29755c8baull, // 74
     0x3810689220c3238cull, // 75
-    0x5e3fa86db25bdc9cull, // 76
+    0x65169b64bd88021cull, // 76
     0x7895d7d045d446cfull, // 77
     0x147831dbdc4f3108ull, // 78
     0x4d0fbfb8bf2fe75aull, // 79
@@ -136,11 +143,11 @@ const uint64_t kPinned[] = {
     0x3502c4e882894053ull, // 82
     0x5205b7d005a5ab8full, // 83
     0x849ba8ddbacfae86ull, // 84
-    0x0c13ec8e259dabbbull, // 85
+    0x30103c51bd8aeb11ull, // 85
     0xd2e9a5ba06d44c61ull, // 86
     0x66cf7d601f454cf5ull, // 87
     0xd96c81d5aa71eea3ull, // 88
-    0xb66b6fdc27530630ull, // 89
+    0x7f06f0622a693078ull, // 89
     0x16343a9096694ee2ull, // 90
     0xff7d92fca2cbba97ull, // 91
     0xe2acf2533755b714ull, // 92
@@ -163,7 +170,7 @@ const uint64_t kPinned[] = {
     0xe54a37e2f284a71cull, // 109
     0x317c50c420684c17ull, // 110
     0x6aee108deeedd8e7ull, // 111
-    0xbc54e31b1a6b9223ull, // 112
+    0xd232e72365917e74ull, // 112
     0x74a3973a01f9e0ebull, // 113
     0x79298d14692eacf3ull, // 114
     0xcaa1066cc662b558ull, // 115
@@ -198,19 +205,19 @@ const uint64_t kPinned[] = {
     0x08f91b6512271320ull, // 144
     0xbd6dcb2279834cfeull, // 145
     0x754ae490025f657cull, // 146
-    0xa17f6fd093f313ebull, // 147
+    0xf141fd0003c980a6ull, // 147
     0x82b1bb51edf71ebcull, // 148
     0xf2f801e861e95673ull, // 149
-    0xce2609c1a5dccfbfull, // 150
+    0x7bef3251b69fc689ull, // 150
     0x88e3de06821e5f71ull, // 151
     0x827e18e47d62bdddull, // 152
     0x1706682612d89b30ull, // 153
     0xf6c535a588a7de1full, // 154
-    0xb4b51c1473db9002ull, // 155
+    0x9d64342d868a01cfull, // 155
     0xbaea22bf24e02cd6ull, // 156
     0x0818e79a9e1ea832ull, // 157
     0x2f3cb378b5ce94ddull, // 158
-    0xf51c653cb9db3be1ull, // 159
+    0x0f6f9001d801a295ull, // 159
     0xeda7f8daa064c676ull, // 160
     0x904fac10dfecebf4ull, // 161
     0xc9ec1acd0e1a09efull, // 162

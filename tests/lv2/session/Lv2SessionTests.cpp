@@ -437,6 +437,8 @@ TEST_F(EditorInLv2Host, RestoredStateAndPanelChangeOutlastStaleHostPorts)
     host.port("delayA") = 100.0f;
     lilv_state_restore(saved, host.instance, nullptr, nullptr, 0, features);
     lilv_state_free(saved);
+    // The restore on its own, before anything else sets the value.
+    ASSERT_EQ(host.pluginValue(world, "delayA"), 300.0);
     {
         Editor editor(plugin, host, urids);
         editor.pump(1500);
