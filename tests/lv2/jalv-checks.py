@@ -251,8 +251,11 @@ try:
     print("jalv.gtk3: the panel's grip shrinks the window")
     run("xdotool", "windowsize", window, str(DEFAULT[0]), str(DEFAULT[1]))
     wait_for_size(window, *DEFAULT)
-    before = len(host_warnings("jalv-sizes"))
     x, y, w, h = geometry(window)
+    # The editor follows the window on the host's next idle calls; its grip is only in the corner
+    # once the panel fills the window again.
+    screenshot_showing("jalv-grip-before", lambda shot: panel_fits(shot, (x, y, w, h), w, h)[1])
+    before = len(host_warnings("jalv-sizes"))
     run("xdotool", "mousemove", "--sync", str(x + w - 6), str(y + h - 6), "mousedown", "1")
     for step in range(1, 11):
         run("xdotool", "mousemove", "--sync", str(x + w - 6 - 30 * step), str(y + h - 6 - 12 * step))
