@@ -7,11 +7,16 @@
 #   scripts/install-deps.sh              build packages only (scripts/build-and-install.sh)
 #   scripts/install-deps.sh --windows    and the Windows toolchain (scripts/build-windows.sh)
 #   scripts/install-deps.sh --tests      all of them (scripts/run-tests.sh)
+#
+# The framework is Debian 12's package of JUCE 7.0.5 on every machine (cmake/framework-packages.sha256):
+# installed where the machine's archive offers that version, otherwise fetched and unpacked into
+# the cache (scripts/fetch-framework.sh, after the packages below, which it needs).
 set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
 
 build_packages=(
     build-essential cmake ninja-build ccache pkg-config git patch
-    juce-modules-source libflac-dev
+    libflac-dev libpng-dev libjpeg-dev
     libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev
     libxext-dev libxcomposite-dev libasound2-dev libgl-dev
 )
@@ -25,7 +30,7 @@ windows_packages=(
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # The sanitizer builds and the fuzzer.
-    clang libclang-rt-14-dev
+    clang libclang-rt-dev
     # Editor tests on a virtual display, and their screenshots.
     xvfb xauth x11-utils openbox imagemagick xdotool
     # Runtime libraries of the prebuilt validators (vst3-validator, pluginval).
@@ -41,6 +46,22 @@ test_packages=(
     wine wine64 googletest
 )
 
+# The framework's two packages at their pinned revision, where the archive offers it.
+framework=()
+fetch_framework=0
+for deb in $(grep -oE '  juce-modules-source[^_]*_[^_]*' "$root/cmake/framework-packages.sha256"); do
+    framework+=("${deb/_/=}")
+done
+revision="${framework[0]#*=}"
+installed_revision="$(dpkg-query -W -f='${Version}' juce-modules-source 2>/dev/null || true)"
+if [ "$installed_revision" != "$revision" ]; then
+    if apt-cache show "${framework[0]}" >/dev/null 2>&1; then
+        build_packages+=("${framework[@]}")
+    else
+        fetch_framework=1
+    fi
+fi
+
 packages=("${build_packages[@]}")
 case "${1:-}" in
     --windows) packages+=("${windows_packages[@]}") ;;
@@ -51,7 +72,7 @@ esac
 
 missing=()
 for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    dpkg-query -W -f='${Status}' "${p%%=*}" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
@@ -60,4 +81,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
     $sudo_cmd apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ "$fetch_framework" -eq 1 ]; then
+    "$root/scripts/fetch-framework.sh" >/dev/null
 fi
