@@ -41,10 +41,9 @@ juce_add_plugin(VRXT590
     EDITOR_WANTS_KEYBOARD_FOCUS FALSE
     VST3_CATEGORIES Fx Delay
     COPY_PLUGIN_AFTER_BUILD FALSE)
-include("${CMAKE_CURRENT_LIST_DIR}/PatchedVst3Wrapper.cmake")
-if(TARGET VRXT590_LV2)
-    include("${CMAKE_CURRENT_LIST_DIR}/PatchedLv2Client.cmake")
-endif()
+foreach(vrx_format ${VRX_PLUGIN_FORMATS})
+    vrx_patch_plugin_client(${vrx_format})
+endforeach()
 
 file(GLOB VRX_PLUGIN_SOURCES CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/processor/*.cpp"
