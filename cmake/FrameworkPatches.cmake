@@ -20,7 +20,7 @@ set(VRX_FRAMEWORK_PATCHES
     "juce_graphics          | WINDOWS | juce_JPEGLoader"
     "juce_gui_basics        | WINDOWS | juce_win32_Windowing"
     "VST3                   | ALL     | juce_VST3_StateTrailingBlock juce_VST3_ProgramChange juce_VST3_ProcessContract juce_LinuxMessageThread"
-    "LV2                    | LINUX   | juce_LV2_MessageThreadInclude juce_LV2_MakerEmail juce_LV2_Client juce_LinuxMessageThread")
+    "LV2                    | LINUX   | juce_LV2_MessageThreadInclude juce_LV2_MakerEmail juce_LV2_Client juce_LV2_ValidMetadata juce_LinuxMessageThread")
 
 foreach(vrx_name IN LISTS VRX_WITHOUT_PATCHES)
     if(NOT EXISTS "${VRX_PATCH_DIR}/${vrx_name}.patch")

@@ -133,6 +133,10 @@ if [ "${CI:-}" = "true" ] && grep -E "Test +#[0-9]+: [^ ]*Wide[^ ]* .*Skipped" "
 fi
 rm -f "$log"
 
+# The LV2 bundle's description, checked against the LV2 specification.
+stage "lv2_validate"
+"$root/scripts/check-lv2-metadata.sh" "$build/VRXT590_artefacts/Release/LV2/VRX T590.lv2"
+
 if [ ${#missing_validators[@]} -eq 0 ]; then
     stage "vst3-validator"
     log="$(mktemp)"
