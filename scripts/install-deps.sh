@@ -33,9 +33,6 @@ test_packages=(
     clang libclang-rt-dev
     # Editor tests on a virtual display, and their screenshots.
     xvfb xauth x11-utils openbox imagemagick xdotool
-    # Runtime libraries of the prebuilt validators (vst3-validator, pluginval).
-    libasound2 libbrotli1 libflac12 libfreetype6 libjpeg62-turbo libogg0 libpng16-16 libvorbis0a
-    libvorbisenc2 libvorbisfile3
     # The generator check of the factory table and the README's plots.
     python3 python3-matplotlib
     # The LV2 checks: lv2ls, lv2info, lv2apply, and Ardour's headless Lua tool (ardour7-lua).
@@ -47,6 +44,30 @@ test_packages=(
     # The Windows module's tests and validators under Wine; GoogleTest's sources for its test host.
     wine wine64 googletest
 )
+
+# Runtime libraries of the prebuilt validators (vst3-validator, pluginval), which are built on
+# Debian 12: of each a/b, the first name this release's archive has. Debian 13 renamed some for its
+# 64-bit time ABI and has no libflac12, so the prebuilt validators do not run there.
+validator_libraries=(
+    libasound2t64/libasound2 libbrotli1 libflac12 libfreetype6 libjpeg62-turbo libogg0
+    libpng16-16t64/libpng16-16 libvorbis0a libvorbisenc2 libvorbisfile3
+)
+if [ "${1:-}" = "--tests" ]; then
+    for names in "${validator_libraries[@]}"; do
+        found=""
+        for name in ${names//\// }; do
+            if grep -q 'Candidate: [^(]' <<<"$(apt-cache policy "$name" 2>/dev/null)"; then
+                found="$name"
+                break
+            fi
+        done
+        if [ -n "$found" ]; then
+            test_packages+=("$found")
+        else
+            echo "install-deps: this release has no ${names//\// or }, which the prebuilt validators need" >&2
+        fi
+    done
+fi
 
 # The framework's two packages at their pinned revision, where the archive offers it.
 framework=()
