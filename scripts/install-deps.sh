@@ -43,6 +43,8 @@ test_packages=(
     liblilv-dev jalv jackd2
     # The Windows module's tests and validators under Wine; GoogleTest's sources for its test host.
     wine wine64 googletest
+    # The Debian 13 root in which the set-up is checked (scripts/check-debian13.sh).
+    mmdebstrap
 )
 
 # Runtime libraries of the prebuilt validators (vst3-validator, pluginval), which are built on
