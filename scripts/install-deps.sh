@@ -80,7 +80,7 @@ done
 revision="${framework[0]#*=}"
 installed_revision="$(dpkg-query -W -f='${Version}' juce-modules-source 2>/dev/null || true)"
 if [ "$installed_revision" != "$revision" ]; then
-    if apt-cache show "${framework[0]}" >/dev/null 2>&1; then
+    if grep -qF "| $revision |" <<<"$(apt-cache madison juce-modules-source 2>/dev/null)"; then
         build_packages+=("${framework[@]}")
     else
         fetch_framework=1
