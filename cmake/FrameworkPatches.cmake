@@ -13,14 +13,19 @@ set(VRX_PATCH_DIR "${CMAKE_CURRENT_LIST_DIR}/patches")
 # patched in, and its patches in the order they apply.
 #   part                    | builds  | patches
 set(VRX_FRAMEWORK_PATCHES
-    "juce_gui_extra         | ALL     | juce_XEmbedComponent"
-    "juce_audio_formats     | ALL     | juce_AudioFormatReaders"
-    "juce_gui_basics        | LINUX   | juce_LinuxWindowing"
-    "juce_events            | LINUX   | juce_Timer"
-    "juce_graphics          | WINDOWS | juce_JPEGLoader"
-    "juce_gui_basics        | WINDOWS | juce_win32_Windowing"
-    "VST3                   | ALL     | juce_VST3_StateTrailingBlock juce_VST3_ProgramChange juce_VST3_ProcessContract juce_LinuxMessageThread"
-    "LV2                    | LINUX   | juce_LV2_MessageThreadInclude juce_LV2_MakerEmail juce_LV2_Client juce_LV2_ValidMetadata juce_LinuxMessageThread")
+    "juce_gui_extra     | ALL     | juce_XEmbedComponent"
+    "juce_audio_formats | ALL     | juce_AudioFormatReaders"
+    "juce_gui_basics    | LINUX   | juce_LinuxWindowing"
+    "juce_events        | LINUX   | juce_Timer"
+    "juce_graphics      | WINDOWS | juce_JPEGLoader"
+    "juce_gui_basics    | WINDOWS | juce_win32_Windowing"
+    "VST3               | ALL     | juce_VST3_StateTrailingBlock juce_VST3_ProgramChange
+                                    juce_VST3_ProcessContract juce_LinuxMessageThread"
+    "LV2                | LINUX   | juce_LV2_MessageThreadInclude juce_LV2_MakerEmail
+                                    juce_LV2_NoHostFeatures juce_LV2_StateDecoding juce_LV2_Client
+                                    juce_LV2_OptionalAtomPorts juce_LV2_PresetPortValues
+                                    juce_LV2_EditorSize juce_LV2_ValidMetadata
+                                    juce_LinuxMessageThread")
 
 foreach(vrx_name IN LISTS VRX_WITHOUT_PATCHES)
     if(NOT EXISTS "${VRX_PATCH_DIR}/${vrx_name}.patch")
@@ -38,6 +43,7 @@ function(vrx_patch_series part out)
     endif()
     set(series)
     foreach(row IN LISTS VRX_FRAMEWORK_PATCHES)
+        string(REGEX REPLACE "[ \t\n]+" " " row "${row}")
         string(REGEX REPLACE " *\\| *" ";" row "${row}")
         string(STRIP "${row}" row)
         list(POP_FRONT row row_part row_build)
