@@ -18,6 +18,17 @@ system="$cache/debian-13-root"
 
 say() { echo "[debian 13] $*" >&2; }
 
+# One run at a time per root; mounts a killed run left behind are taken down before anything in
+# the root is removed.
+mkdir -p "$cache"
+exec 9>"$system.lock"
+flock 9
+for fs in proc sys dev; do
+    if mountpoint -q "$system/$fs" 2>/dev/null; then
+        umount -R "$system/$fs" 2>/dev/null || umount -R -l "$system/$fs"
+    fi
+done
+
 if [ ! -f "$system/.vrx-complete" ]; then
     # shellcheck source=lib/debian-archive.sh
     . "$root/scripts/lib/debian-archive.sh"
@@ -34,10 +45,10 @@ if [ ! -f "$system/.vrx-complete" ]; then
     done | head -n 1)"
     [ -n "$entry" ] || { say "no Debian archive in the system's apt sources"; exit 1; }
     say "making the root: $entry"
-    rm -rf "$system.new"
+    rm -rf --one-file-system "$system.new"
     mmdebstrap --quiet --variant=minbase --include=git,ca-certificates "$suite" "$system.new" "$entry"
     touch "$system.new/.vrx-complete"
-    rm -rf "$system"
+    rm -rf --one-file-system "$system"
     mv "$system.new" "$system"
 fi
 
@@ -60,7 +71,7 @@ for fs in sys dev; do
 done
 cp /etc/resolv.conf "$system/etc/resolv.conf"
 
-rm -rf "$system/src"
+rm -rf --one-file-system "$system/src"
 mkdir -p "$system/src"
 git clone --quiet --no-hardlinks "$root" "$system/src/vrx-t590"
 say "fresh clone of $(git -C "$system/src/vrx-t590" log -1 --format='%h %s' | cut -c1-72)"

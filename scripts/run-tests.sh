@@ -153,6 +153,11 @@ if [ ${#missing_validators[@]} -eq 0 ]; then
     rm -f "$log"
 fi
 
+# The README's set-up on a fresh Debian 13 root (made once and kept in the cache): a fresh clone,
+# the first command and the quick tests.
+stage "Debian 13 set-up"
+"$root/scripts/check-debian13.sh"
+
 # The Windows module, cross-built, with its engine tests, its test host and (when they are there)
 # the Windows validators under Wine.
 stage "Windows module under Wine"
