@@ -32,17 +32,7 @@ done
 if [ ! -f "$system/.vrx-complete" ]; then
     # shellcheck source=lib/debian-archive.sh
     . "$root/scripts/lib/debian-archive.sh"
-    # The main archive's entry (not its -updates or -security suites), for the Debian 13 suite.
-    entry="$(debian_archive_entries | while read -r line; do
-        options=""
-        rest="$line"
-        if [[ $line == \[* ]]; then
-            options="${line%%]*}] "
-            rest="${line#*] }"
-        fi
-        read -r uri entry_suite _ <<<"$rest"
-        [[ $entry_suite == *-* ]] || echo "deb $options$uri $suite main"
-    done | head -n 1)"
+    entry="$(debian_main_archive_for "$suite" | head -n 1)"
     [ -n "$entry" ] || { say "no Debian archive in the system's apt sources"; exit 1; }
     say "making the root: $entry"
     rm -rf --one-file-system "$system.new"

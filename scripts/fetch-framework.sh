@@ -33,17 +33,7 @@ fi
 # shellcheck source=lib/debian-archive.sh
 . "$root/scripts/lib/debian-archive.sh"
 private_apt_state "$dir/apt"
-# The main archive's entries (not its -updates or -security suites), switched to the pinned suite.
-debian_archive_entries | while read -r entry; do
-    options=""
-    rest="$entry"
-    if [[ $entry == \[* ]]; then
-        options="${entry%%]*}] "
-        rest="${entry#*] }"
-    fi
-    read -r uri entry_suite _ <<<"$rest"
-    [[ $entry_suite == *-* ]] || echo "deb $options$uri $suite main"
-done | sort -u >"$dir/apt/sources.list"
+debian_main_archive_for "$suite" >"$dir/apt/sources.list"
 [ -s "$dir/apt/sources.list" ] || { say "no Debian archive in the system's apt sources"; exit 1; }
 
 say "fetching JUCE $revision from Debian's $suite suite"

@@ -29,6 +29,22 @@ debian_archive_entries() {
     fi
 }
 
+# The entries of this machine's main Debian archive (not its -updates or -security suites) as
+# binary source lines for suite $1, component main.
+debian_main_archive_for() {
+    local suite="$1" entry options rest uri entry_suite
+    debian_archive_entries | while read -r entry; do
+        options=""
+        rest="$entry"
+        if [[ $entry == \[* ]]; then
+            options="${entry%%]*}] "
+            rest="${entry#*] }"
+        fi
+        read -r uri entry_suite _ <<<"$rest"
+        [[ $entry_suite == *-* ]] || echo "deb $options$uri $suite main"
+    done | sort -u
+}
+
 # Sets apt_opts to the options that make apt-get and apt-cache use the private state in folder $1
 # with the list $1/sources.list: they read the system's package status but change nothing of it.
 private_apt_state() {
