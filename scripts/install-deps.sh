@@ -47,15 +47,19 @@ test_packages=(
     mmdebstrap
 )
 
-# Runtime libraries of the prebuilt validators (vst3-validator, pluginval), which are built on
-# Debian 12: of each a/b, the first name this release's archive has. Debian 13 renamed some for its
-# 64-bit time ABI and has no libflac12, so the prebuilt validators do not run there.
-validator_libraries=(
+# Packages whose names differ between releases: of each a/b, the first name this release's archive
+# has.
+#  - The runtime libraries of the prebuilt validators (vst3-validator, pluginval), which are built
+#    on Debian 12. Debian 13 renamed some for its 64-bit time ABI and has no libflac12, so the
+#    prebuilt pluginval does not run there.
+#  - The JACK tools the jalv checks call (jack_lsp), which Debian 13 moved out of jackd2.
+release_named=(
     libasound2t64/libasound2 libbrotli1 libflac12 libfreetype6 libjpeg62-turbo libogg0
     libpng16-16t64/libpng16-16 libvorbis0a libvorbisenc2 libvorbisfile3
+    jack-example-tools/jackd2
 )
 if [ "${1:-}" = "--tests" ]; then
-    for names in "${validator_libraries[@]}"; do
+    for names in "${release_named[@]}"; do
         found=""
         for name in ${names//\// }; do
             if grep -q 'Candidate: [^(]' <<<"$(apt-cache policy "$name" 2>/dev/null)"; then
@@ -66,7 +70,7 @@ if [ "${1:-}" = "--tests" ]; then
         if [ -n "$found" ]; then
             test_packages+=("$found")
         else
-            echo "install-deps: this release has no ${names//\// or }, which the prebuilt validators need" >&2
+            echo "install-deps: this release has no ${names//\// or }" >&2
         fi
     done
 fi
