@@ -47,6 +47,14 @@ test_packages=(
     mmdebstrap
 )
 
+sudo_cmd=""
+[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+# What follows asks the archive which packages it has: a fresh machine may not have read its
+# package lists yet.
+if ! grep -q 'Candidate: [^(]' <<<"$(apt-cache policy cmake 2>/dev/null)"; then
+    $sudo_cmd apt-get update -qq
+fi
+
 # Packages whose names differ between releases: of each a/b, the first name this release's archive
 # has.
 #  - The runtime libraries of the prebuilt validators (vst3-validator, pluginval), which are built
@@ -106,8 +114,6 @@ done
 
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    sudo_cmd=""
-    [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
     $sudo_cmd apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
