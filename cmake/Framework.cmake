@@ -5,7 +5,7 @@
 # hosting on or off) and the host's juce_audio_formats. Each program and each plug-in module still
 # links a copy of its own, so a plug-in and the host that loads it share no framework state.
 #
-# Include after the framework patches that swap module sources (cmake/Patched*.cmake).
+# Include after the framework patches that swap module sources (vrx_patch_framework_modules).
 set(VRX_FRAMEWORK_MODULES juce_core juce_events juce_data_structures juce_graphics juce_gui_basics
     juce_gui_extra juce_audio_basics)
 

@@ -41,13 +41,12 @@ juce_add_plugin(VRXT590
     EDITOR_WANTS_KEYBOARD_FOCUS FALSE
     VST3_CATEGORIES Fx Delay
     COPY_PLUGIN_AFTER_BUILD FALSE)
-include("${CMAKE_CURRENT_LIST_DIR}/PatchedVst3Wrapper.cmake")
+foreach(vrx_format ${VRX_PLUGIN_FORMATS})
+    vrx_patch_plugin_client(${vrx_format})
+endforeach()
 # The built bundles, for the tests and tools that load them (generator expressions: read at build).
 set(VRX_VST3_BUNDLE "$<GENEX_EVAL:$<TARGET_PROPERTY:VRXT590_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
 set(VRX_LV2_BUNDLE "$<TARGET_FILE_DIR:VRXT590_LV2>")
-if(TARGET VRXT590_LV2)
-    include("${CMAKE_CURRENT_LIST_DIR}/PatchedLv2Client.cmake")
-endif()
 
 file(GLOB VRX_PLUGIN_SOURCES CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/processor/*.cpp"

@@ -17,6 +17,16 @@ libraries="libpng16.so.16 libjpeg.so.62 libz.so.1 libfreetype.so.6 libstdc++.so.
 above() { [ "$1" != "$2" ] && [ "$(printf '%s\n%s\n' "$1" "$2" | sort -V | tail -n 1)" = "$1" ]; }
 
 [ $# -gt 0 ] || { echo "usage: $0 MODULE.so..." >&2; exit 2; }
+
+# The floor holds for modules built with the release machine's compiler (Debian 12's GCC 12): a
+# newer one links newer symbol versions in (Debian 13's GCC 14 and glibc 2.41), so a build with it
+# is not checked.
+release_gcc=12
+gcc_major="$(c++ -dumpversion | cut -d. -f1)"
+if [ "$gcc_major" -gt "$release_gcc" ]; then
+    echo "binary floor: not checked: built with GCC $gcc_major; release bundles are built with GCC $release_gcc (Debian 12)"
+    exit 0
+fi
 failed=0
 for module in "$@"; do
     [ -f "$module" ] || { echo "binary floor: no module at $module" >&2; exit 1; }

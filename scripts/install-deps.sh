@@ -7,11 +7,16 @@
 #   scripts/install-deps.sh              build packages only (scripts/build-and-install.sh)
 #   scripts/install-deps.sh --windows    and the Windows toolchain (scripts/build-windows.sh)
 #   scripts/install-deps.sh --tests      all of them (scripts/run-tests.sh)
+#
+# The framework is Debian 12's package of JUCE 7.0.5 on every machine (cmake/framework-packages.sha256):
+# installed where the machine's archive offers that version, otherwise fetched and unpacked into
+# the cache (scripts/fetch-framework.sh, after the packages below, which it needs).
 set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
 
 build_packages=(
     build-essential cmake ninja-build ccache pkg-config git patch
-    juce-modules-source libflac-dev
+    libflac-dev libpng-dev libjpeg-dev
     libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev
     libxext-dev libxcomposite-dev libasound2-dev libgl-dev
 )
@@ -25,21 +30,74 @@ windows_packages=(
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # The sanitizer builds and the fuzzer.
-    clang libclang-rt-14-dev
+    clang libclang-rt-dev
     # Editor tests on a virtual display, and their screenshots.
     xvfb xauth x11-utils openbox imagemagick xdotool
-    # Runtime libraries of the prebuilt validators (vst3-validator, pluginval).
-    libasound2 libbrotli1 libflac12 libfreetype6 libjpeg62-turbo libogg0 libpng16-16 libvorbis0a
-    libvorbisenc2 libvorbisfile3
     # The generator check of the factory table and the README's plots.
     python3 python3-matplotlib
     # The LV2 checks: lv2ls, lv2info, lv2apply, and Ardour's headless Lua tool (ardour7-lua).
     lilv-utils ardour
+    # lv2_validate, which checks the LV2 bundle's description against the specification.
+    lv2-dev sordi
     # The LV2 editor in a lilv host of the tests' own, and in jalv.gtk3 with a dummy JACK server.
     liblilv-dev jalv jackd2
     # The Windows module's tests and validators under Wine; GoogleTest's sources for its test host.
     wine wine64 googletest
+    # The Debian 13 root in which the set-up is checked (scripts/check-debian13.sh).
+    mmdebstrap
 )
+
+sudo_cmd=""
+[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+# What follows asks the archive which packages it has: a fresh machine may not have read its
+# package lists yet.
+if ! grep -q 'Candidate: [^(]' <<<"$(apt-cache policy cmake 2>/dev/null)"; then
+    $sudo_cmd apt-get update -qq
+fi
+
+# Packages whose names differ between releases: of each a/b, the first name this release's archive
+# has.
+#  - The runtime libraries of the prebuilt validators (vst3-validator, pluginval), which are built
+#    on Debian 12. Debian 13 renamed some for its 64-bit time ABI and has no libflac12, so the
+#    prebuilt pluginval does not run there.
+#  - The JACK tools the jalv checks call (jack_lsp), which Debian 13 moved out of jackd2.
+release_named=(
+    libasound2t64/libasound2 libbrotli1 libflac12 libfreetype6 libjpeg62-turbo libogg0
+    libpng16-16t64/libpng16-16 libvorbis0a libvorbisenc2 libvorbisfile3
+    jack-example-tools/jackd2
+)
+if [ "${1:-}" = "--tests" ]; then
+    for names in "${release_named[@]}"; do
+        found=""
+        for name in ${names//\// }; do
+            if grep -q 'Candidate: [^(]' <<<"$(apt-cache policy "$name" 2>/dev/null)"; then
+                found="$name"
+                break
+            fi
+        done
+        if [ -n "$found" ]; then
+            test_packages+=("$found")
+        else
+            echo "install-deps: this release has no ${names//\// or }" >&2
+        fi
+    done
+fi
+
+# The framework's two packages at their pinned revision, where the archive offers it.
+framework=()
+fetch_framework=0
+for deb in $(grep -oE '  juce-modules-source[^_]*_[^_]*' "$root/cmake/framework-packages.sha256"); do
+    framework+=("${deb/_/=}")
+done
+revision="${framework[0]#*=}"
+installed_revision="$(dpkg-query -W -f='${Version}' juce-modules-source 2>/dev/null || true)"
+if [ "$installed_revision" != "$revision" ]; then
+    if grep -qF "| $revision |" <<<"$(apt-cache madison juce-modules-source 2>/dev/null)"; then
+        build_packages+=("${framework[@]}")
+    else
+        fetch_framework=1
+    fi
+fi
 
 packages=("${build_packages[@]}")
 case "${1:-}" in
@@ -51,13 +109,14 @@ esac
 
 missing=()
 for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    dpkg-query -W -f='${Status}' "${p%%=*}" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    sudo_cmd=""
-    [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
     $sudo_cmd apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ "$fetch_framework" -eq 1 ]; then
+    "$root/scripts/fetch-framework.sh" >/dev/null
 fi

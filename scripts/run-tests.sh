@@ -133,6 +133,10 @@ if [ "${CI:-}" = "true" ] && grep -E "Test +#[0-9]+: [^ ]*Wide[^ ]* .*Skipped" "
 fi
 rm -f "$log"
 
+# The LV2 bundle's description, checked against the LV2 specification.
+stage "lv2_validate"
+"$root/scripts/check-lv2-metadata.sh" "$build/VRXT590_artefacts/Release/LV2/VRX T590.lv2"
+
 if [ ${#missing_validators[@]} -eq 0 ]; then
     stage "vst3-validator"
     log="$(mktemp)"
@@ -148,6 +152,11 @@ if [ ${#missing_validators[@]} -eq 0 ]; then
     echo "pluginval: SUCCESS at strictness 10, editor tests included"
     rm -f "$log"
 fi
+
+# The README's set-up on a fresh Debian 13 root (made once and kept in the cache): a fresh clone,
+# the first command and the quick tests.
+stage "Debian 13 set-up"
+"$root/scripts/check-debian13.sh"
 
 # The Windows module, cross-built, with its engine tests, its test host and (when they are there)
 # the Windows validators under Wine.

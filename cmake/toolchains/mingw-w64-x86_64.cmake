@@ -27,12 +27,3 @@ if(VRX_WINE_PROGRAM)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${VRX_WINE_PROGRAM})
 endif()
 
-# The framework's CMake package sits in the build machine's multiarch folder, which a cross build
-# does not search.
-if(NOT JUCE_DIR)
-    file(GLOB vrx_juce_dirs /usr/lib/*-linux-gnu/cmake/JUCE-*)
-    if(vrx_juce_dirs)
-        list(GET vrx_juce_dirs 0 vrx_juce_dir)
-        set(JUCE_DIR "${vrx_juce_dir}" CACHE PATH "The framework's CMake package" FORCE)
-    endif()
-endif()

@@ -18,39 +18,14 @@ mkdir -p "$cache"
 say() { echo "[image libs] $*" >&2; }
 
 # The private apt state: a deb-src list made from the system's own Debian entries.
+# shellcheck source=../lib/debian-archive.sh
+. "$(dirname "$0")/../lib/debian-archive.sh"
 apt_dir="$cache/apt"
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial"
+private_apt_state "$apt_dir"
 sources="$apt_dir/sources.list"
-{
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] || continue
-        # deb822 stanzas: keep the Debian ones (those that carry a Suites and URIs field).
-        awk 'BEGIN { RS = ""; FS = "\n" }
-             {
-                 uris = ""; suites = ""; comps = ""; signed = ""
-                 for (i = 1; i <= NF; i++) {
-                     if ($i ~ /^URIs:/) { uris = $i; sub(/^URIs:[ \t]*/, "", uris) }
-                     if ($i ~ /^Suites:/) { suites = $i; sub(/^Suites:[ \t]*/, "", suites) }
-                     if ($i ~ /^Components:/) { comps = $i; sub(/^Components:[ \t]*/, "", comps) }
-                     if ($i ~ /^Signed-By:/) { signed = $i; sub(/^Signed-By:[ \t]*/, "", signed) }
-                 }
-                 if (uris ~ /debian/ && suites != "") {
-                     n = split(suites, s, /[ \t]+/)
-                     for (j = 1; j <= n; j++)
-                         printf "deb-src [signed-by=%s] %s %s %s\n", signed, uris, s[j], comps
-                 }
-             }' "$f"
-    done
-    if [ -f /etc/apt/sources.list ]; then
-        sed -n 's/^deb \(\[[^]]*\] \)\?\(.*debian.*\)$/deb-src \1\2/p' /etc/apt/sources.list
-    fi
-} | sort -u >"$sources.new"
+debian_archive_entries | sed 's/^/deb-src /' | sort -u >"$sources.new"
 [ -s "$sources.new" ] || { say "no Debian archive in the system's apt sources"; exit 1; }
 mv "$sources.new" "$sources"
-
-apt_opts=(-o "Dir::Etc::SourceList=$sources" -o "Dir::Etc::SourceParts=/nonexistent"
-    -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir" -o "Dir::State::status=/var/lib/dpkg/status"
-    -o "APT::Sandbox::User=$(id -un)" -o "Debug::NoLocking=1")
 
 # Fetches and unpacks source package $1 into $2, preferring revision $3.
 fetch_source() {

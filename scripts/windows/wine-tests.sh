@@ -34,7 +34,7 @@ wineserver -p || true # one server for all the test processes (or the one alread
 
 # The programs run directly: CTest's listing of cross-built tests through Wine does not finish.
 # Wine has no vertical blank to wait for (IDXGIOutput::WaitForVBlank is a stub), so the panel tests
-# here also check the patched framework's repaints without one (cmake/PatchedWin32Windowing.cmake).
+# here also check the patched framework's repaints without one (cmake/patches/juce_win32_Windowing.patch).
 echo "engine tests (under Wine)"
 (cd "$build" && wine tests/engine_tests.exe --gtest_brief=1 --gtest_output=json:engine-tests.json)
 # As in the Release stage: CI's machine has the wide instruction set, so a skip there means the
