@@ -29,6 +29,9 @@ echo "imports only Windows system DLLs: $(tr '\n' ' ' <<<"$imports")"
 export WINEPREFIX="$build/wine" WINEDEBUG=-all
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= wine wineboot -i >/dev/null 2>&1
+    # The server of that boot knows no display: a persistent server made from it would give every
+    # test a 1024x768 desktop with nothing to grab. The tests get a server of their own.
+    wineserver -w
 fi
 wineserver -p || true # one server for all the test processes (or the one already running)
 
