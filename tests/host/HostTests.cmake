@@ -37,27 +37,23 @@ target_include_directories(host_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}" "${P
 target_link_libraries(host_tests PRIVATE GTest::gtest juce_vst3_headers vrxt590_programs)
 add_dependencies(host_tests VRXT590_VST3)
 
-# Hands one saved state to the loaded bundle in a process of its own, under time and memory
-# limits set by the host test that runs it.
+# A program of the host tests' own that loads the bundle in a process of its own; host_tests
+# finds it through `define`.
+function(vrx_host_child name source define)
+    add_executable(${name} "${CMAKE_CURRENT_SOURCE_DIR}/host/child/${source}")
+    vrx_use_hosting(${name})
+    target_compile_definitions(${name} PRIVATE VRX_PLUGIN_BUNDLE="${VRX_VST3_BUNDLE}")
+    target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/host")
+    target_link_libraries(${name} PRIVATE GTest::gtest juce_vst3_headers)
+    target_compile_definitions(host_tests PRIVATE ${define}="$<TARGET_FILE:${name}>")
+    add_dependencies(host_tests ${name})
+endfunction()
 if(NOT WIN32 AND NOT VRX_TSAN)
-    add_executable(state_child "${CMAKE_CURRENT_SOURCE_DIR}/host/child/StateChild.cpp")
-    vrx_use_hosting(state_child)
-    target_compile_definitions(state_child PRIVATE
-        VRX_PLUGIN_BUNDLE="${VRX_VST3_BUNDLE}")
-    target_include_directories(state_child PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/host")
-    target_link_libraries(state_child PRIVATE GTest::gtest juce_vst3_headers)
-    target_compile_definitions(host_tests PRIVATE VRX_STATE_CHILD="$<TARGET_FILE:state_child>")
-    add_dependencies(host_tests state_child)
-
-    # Makes out-of-contract process calls on the loaded bundle, in a process of its own.
-    add_executable(process_child "${CMAKE_CURRENT_SOURCE_DIR}/host/child/ProcessChild.cpp")
-    vrx_use_hosting(process_child)
-    target_compile_definitions(process_child PRIVATE
-        VRX_PLUGIN_BUNDLE="${VRX_VST3_BUNDLE}")
-    target_include_directories(process_child PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/host")
-    target_link_libraries(process_child PRIVATE GTest::gtest juce_vst3_headers)
-    target_compile_definitions(host_tests PRIVATE VRX_PROCESS_CHILD="$<TARGET_FILE:process_child>")
-    add_dependencies(host_tests process_child)
+    # Hands one saved state to the loaded bundle, under time and memory limits set by the host
+    # test that runs it.
+    vrx_host_child(state_child StateChild.cpp VRX_STATE_CHILD)
+    # Makes out-of-contract process calls on the loaded bundle.
+    vrx_host_child(process_child ProcessChild.cpp VRX_PROCESS_CHILD)
 endif()
 if(VRX_FUZZ)
     target_sources(host_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/sanitizers/KeepXLibrariesLoaded.cpp")
