@@ -22,7 +22,9 @@ set(VRX_FRAMEWORK_PATCHES
     "VST3               | ALL     | juce_VST3_StateTrailingBlock juce_VST3_ProgramChange
                                     juce_VST3_ProcessContract juce_LinuxMessageThread"
     "LV2                | LINUX   | juce_LV2_MessageThreadInclude juce_LV2_MakerEmail
-                                    juce_LV2_NoHostFeatures juce_LV2_StateDecoding juce_LV2_Client
+                                    juce_LV2_NoHostFeatures juce_LV2_StateDecoding
+                                    juce_LV2_ControlPorts juce_LV2_LongCycles
+                                    juce_LV2_StalePortValues juce_LV2_EditorPortWrites
                                     juce_LV2_OptionalAtomPorts juce_LV2_PresetPortValues
                                     juce_LV2_EditorSize juce_LV2_ValidMetadata
                                     juce_LinuxMessageThread")
