@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Validates an LV2 bundle's description (its .ttl files) against the LV2 specification with
-# Debian's lv2_validate (packages lv2-dev and sordi), and fails on any error or warning.
+# Checks an LV2 bundle's description (its .ttl files) with Debian's lv2_validate (packages lv2-dev
+# and sordi), and fails on any error or warning.
 #
 #   scripts/check-lv2-metadata.sh BUNDLE.lv2
 set -euo pipefail

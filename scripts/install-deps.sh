@@ -37,7 +37,7 @@ test_packages=(
     python3 python3-matplotlib
     # The LV2 checks: lv2ls, lv2info, lv2apply, and Ardour's headless Lua tool (ardour7-lua).
     lilv-utils ardour
-    # lv2_validate, which checks the LV2 bundle's description against the specification.
+    # lv2_validate, Debian's checker of an LV2 bundle's description (its .ttl files).
     lv2-dev sordi
     # The LV2 editor in a lilv host of the tests' own, and in jalv.gtk3 with a dummy JACK server.
     liblilv-dev jalv jackd2

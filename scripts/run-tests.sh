@@ -133,7 +133,7 @@ if [ "${CI:-}" = "true" ] && grep -E "Test +#[0-9]+: [^ ]*Wide[^ ]* .*Skipped" "
 fi
 rm -f "$log"
 
-# The LV2 bundle's description, checked against the LV2 specification.
+# The LV2 bundle's description, checked with Debian's LV2 checker (lv2_validate).
 stage "lv2_validate"
 "$root/scripts/check-lv2-metadata.sh" "$build/VRXT590_artefacts/Release/LV2/VRX T590.lv2"
 
