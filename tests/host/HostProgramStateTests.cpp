@@ -1,7 +1,11 @@
-#include "HostFixture.h"
+#include "DirectController.h"
 
 #include "processor/FactoryPresets.h"
 #include "processor/ParameterTable.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 namespace
 {
@@ -25,6 +29,21 @@ double normalisedFor(const vrxt590::params::Param& param, double plain)
     if (param.kind == Kind::kRouting)
         return plain / vrxt590::kLastRouting;
     return plain; // switches
+}
+
+// Whether every parameter the host shows equals what the plug-in holds.
+bool hostViewMatchesPlugin(juce::AudioPluginInstance& p)
+{
+    const auto values = pluginValues(p);
+    const auto params = HostTest::pluginParameters(p);
+    for (int i = 0; i < params.size() && i < vrxt590::params::kCount; ++i)
+    {
+        const auto& param = vrxt590::params::kTable[i];
+        const auto it = values.find(param.id);
+        if (it == values.end() || std::abs(params[i]->getValue() - normalisedFor(param, it->second)) > 1.0e-4)
+            return false;
+    }
+    return true;
 }
 
 // Asserts that every parameter the host shows equals what the plug-in holds.
@@ -67,6 +86,8 @@ TEST_F(HostTest, ProgramChosenByTheHostReachesTheHostsParameterView)
         SCOPED_TRACE(program);
         p->setCurrentProgram(program);
         EXPECT_EQ(p->getCurrentProgram(), program);
+        // The host is told to re-read every value once its call has returned.
+        EXPECT_TRUE(waitUntil([&] { return hostViewMatchesPlugin(*p); }));
         expectHostViewMatchesPlugin(*p);
         block.clear();
         p->processBlock(block, midi);
@@ -145,4 +166,84 @@ TEST_F(HostTest, StateRestoresThroughTheHost)
     EXPECT_EQ(b->getCurrentProgram(), 155);
     EXPECT_EQ(parameterNamed(*b, "Ch.A Delay")->getCurrentValueAsText(), "321.500");
     expectHostViewMatchesPlugin(*b);
+}
+
+namespace
+{
+// A component handler that locks as Ardour's does: the host holds a lock of its own (not
+// recursive) across its setParamNormalized call and takes it again in restartComponent. A restart
+// from inside that call, on the calling thread, would wait for ever; it is counted instead.
+class LockingHandler : public Steinberg::Vst::IComponentHandler
+{
+public:
+    // The host's call, made with its lock held.
+    template <typename Call>
+    void hostCall(Call&& call)
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        caller = std::this_thread::get_id();
+        call();
+        caller = std::thread::id();
+    }
+
+    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override
+    {
+        if (caller.load() == std::this_thread::get_id())
+        {
+            ++restartsInsideTheCall;
+            return Steinberg::kResultOk;
+        }
+        const std::lock_guard<std::mutex> hold(lock);
+        if ((flags & Steinberg::Vst::kParamValuesChanged) != 0)
+            ++valueRestarts;
+        return Steinberg::kResultOk;
+    }
+
+    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override
+    {
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        if (Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::Vst::IComponentHandler::iid) ||
+            Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::FUnknown::iid))
+        {
+            *obj = static_cast<Steinberg::Vst::IComponentHandler*>(this);
+            return Steinberg::kResultOk;
+        }
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    // Owned by the test, which outlives the controller.
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1000; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1000; }
+
+    std::atomic<int> restartsInsideTheCall{0}, valueRestarts{0};
+
+private:
+    std::mutex lock;
+    std::atomic<std::thread::id> caller{};
+};
+} // namespace
+
+// A host that chooses a program through the program parameter gets its call back before it is
+// asked to re-read the values: the plug-in never calls it back from inside the call.
+TEST_F(HostTest, ProgramChosenByTheHostCallsTheHostBackOnlyAfterItsCallReturns)
+{
+    auto p = load();
+    DirectController controller(*p);
+    LockingHandler handler;
+    ASSERT_EQ(controller->setComponentHandler(&handler), Steinberg::kResultOk);
+    const auto programId = controller.programParameter();
+    const auto& program = factoryPresetTable()[155];
+
+    Steinberg::tresult result = Steinberg::kResultFalse;
+    handler.hostCall([&] { result = controller->setParamNormalized(programId, 155.0 / 200.0); });
+    EXPECT_EQ(result, Steinberg::kResultOk);
+    EXPECT_EQ(handler.restartsInsideTheCall, 0);
+    EXPECT_TRUE(waitUntil([&] { return handler.valueRestarts > 0; })) << "the host was never told to re-read";
+    EXPECT_NEAR(pluginValues(*p).at("delayC"), program.settings.unit[1].delay[0], 0.0125);
 }

@@ -1,11 +1,9 @@
 // The editor in a host that sizes the plug-in's view itself: IPlugView::onSize with sizes off the
 // panel's ratio and past its limits, without asking checkSizeConstraint first, as some hosts do.
 // The view is embedded the way such a host embeds it: its own window, frame and run loop.
-#include "ComponentState.h"
+#include "DirectController.h"
 #include "common/ScreenGrab.h"
 #include "editor/Layout.h"
-
-#include <dlfcn.h>
 
 #include <list>
 #include <map>
@@ -133,37 +131,12 @@ private:
     std::list<TimerCaller> timers;
 };
 
-// A second edit controller of the loaded instance, made from the module's factory and connected
-// to its component as a host connects them, so that its view can be driven directly.
+// The view of a second edit controller, driven directly.
 class DirectView
 {
 public:
-    explicit DirectView(juce::AudioPluginInstance& p) : component(componentState::component(p))
+    explicit DirectView(juce::AudioPluginInstance& p) : controller(p)
     {
-        juce::File so;
-        for (const auto& f :
-             HostTest::bundle().getChildFile("Contents").findChildFiles(juce::File::findFiles, true, "*.so"))
-            so = f;
-        module = dlopen(so.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_NOLOAD);
-        if (module == nullptr)
-            throw std::runtime_error("the plug-in's module is not loaded");
-        using GetFactory = IPluginFactory* (*) ();
-        auto* factory = reinterpret_cast<GetFactory>(dlsym(module, "GetPluginFactory"))();
-        TUID cid;
-        const bool made =
-            factory != nullptr && component.getControllerClassId(cid) == kResultOk &&
-            factory->createInstance(cid, Vst::IEditController::iid, (void**) &controller) == kResultOk;
-        // Each call of GetPluginFactory hands out a reference of its own.
-        if (factory != nullptr)
-            factory->release();
-        if (!made)
-            throw std::runtime_error("no edit controller");
-        controller->initialize(nullptr);
-        controller->queryInterface(Vst::IConnectionPoint::iid, (void**) &controllerPoint);
-        component.queryInterface(Vst::IConnectionPoint::iid, (void**) &componentPoint);
-        if (controllerPoint == nullptr || componentPoint == nullptr)
-            throw std::runtime_error("no connection points");
-        controllerPoint->connect(componentPoint);
         view = controller->createView(Vst::ViewType::kEditor);
         if (view == nullptr)
             throw std::runtime_error("no view");
@@ -173,22 +146,12 @@ public:
     {
         if (view != nullptr)
             view->release();
-        controllerPoint->disconnect(componentPoint);
-        componentPoint->release();
-        controllerPoint->release();
-        controller->terminate();
-        controller->release();
-        dlclose(module);
     }
 
     IPlugView* operator->() const { return view; }
 
 private:
-    Vst::IComponent& component;
-    void* module = nullptr;
-    Vst::IEditController* controller = nullptr;
-    Vst::IConnectionPoint* controllerPoint = nullptr;
-    Vst::IConnectionPoint* componentPoint = nullptr;
+    DirectController controller;
     IPlugView* view = nullptr;
 };
 

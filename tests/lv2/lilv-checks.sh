@@ -47,6 +47,12 @@ presets="$(awk '/^\tPresets:/ { on = 1; sub(/^\tPresets: */, ""); if ($0 != "") 
                 on { on = 0 }' "$work/lv2info.txt" | grep -c .)"
 [ "$presets" -eq 201 ] || fail "expected 201 presets, found $presets"
 
+echo "lv2info files the plug-in as a delay"
+# The class names come from the LV2 specification's own bundle (Debian package lv2-dev).
+LV2_PATH="$lv2_folder:/usr/lib/lv2" lv2info "$uri" >"$work/lv2info-class.txt"
+grep -qxP '\tClass: +Delay Plugin' "$work/lv2info-class.txt" ||
+    fail "lv2info does not give the class Delay Plugin: $(grep -m1 'Class:' "$work/lv2info-class.txt")"
+
 echo "the modules export only their entry points"
 lv2_module="$(find "$lv2_folder" -name '*.so' | head -n 1)"
 vst3_module="$(find "$vst3_bundle/Contents" -name '*.so' | head -n 1)"

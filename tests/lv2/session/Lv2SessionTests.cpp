@@ -7,6 +7,7 @@
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/instance-access/instance-access.h>
 #include <lv2/options/options.h>
+#include <lv2/presets/presets.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
@@ -321,6 +322,13 @@ public:
         pump(150);
     }
 
+    // The host tells the editor a control port's value, as hosts do when they move a port.
+    void portEvent(uint32_t port, float value)
+    {
+        if (descriptor->port_event != nullptr)
+            descriptor->port_event(handle, port, sizeof(float), 0, &value);
+    }
+
     // Port writes the editor made: index and value.
     std::vector<std::pair<uint32_t, float>> writes;
 
@@ -419,6 +427,31 @@ TEST_F(EditorInLv2Host, HostPortsAndSavedStateFollowThePanel)
     EXPECT_EQ(host.pluginValue(world, "delayA"), 250.0);
 }
 
+// A host that moves its ports while it runs no cycles (a stopped transport, a preset chosen from
+// its list) tells the editor; the plug-in, and so the panel, takes the values at once, and the
+// editor writes none of them back.
+TEST_F(EditorInLv2Host, PanelFollowsPortsTheHostSetsWithoutRunning)
+{
+    Host host(world, plugin, urids, features);
+    host.run();
+    Editor editor(plugin, host, urids);
+    editor.pump(1500);
+    editor.writes.clear();
+
+    const std::pair<const char*, float> moves[] = {{"delayA", 375.0f}, {"routing", 1.0f}, {"regenC", 7.5f}};
+    for (const auto& [symbol, value] : moves)
+    {
+        host.port(symbol) = value;
+        editor.portEvent(host.index(symbol), value);
+    }
+    editor.pump(300);
+
+    for (const auto& [symbol, value] : moves)
+        EXPECT_EQ(host.pluginValue(world, symbol), (double) value) << symbol;
+    EXPECT_TRUE(editor.writes.empty())
+        << editor.writes.size() << " port writes, the first to port " << editor.writes.front().first;
+}
+
 TEST_F(EditorInLv2Host, RestoredStateAndPanelChangeOutlastStaleHostPorts)
 {
     // A saved state with Ch.A Delay at 300.
@@ -448,4 +481,61 @@ TEST_F(EditorInLv2Host, RestoredStateAndPanelChangeOutlastStaleHostPorts)
     }
     host.run();
     EXPECT_EQ(host.pluginValue(world, "delayA"), 250.0);
+}
+
+// Every preset hands the host its port values as floats, as lilv reads them: a number written as
+// an integer reaches hosts as atom:Int, and a host that takes only floats for a control port
+// (Qtractor) then keeps the previous program's values.
+TEST(Lv2Presets, EveryPresetPortValueIsAFloat)
+{
+    setenv("LV2_PATH", VRX_LV2_FOLDER, 1);
+    LilvWorld* world = lilv_world_new();
+    lilv_world_load_all(world);
+    LilvNode* uri = lilv_new_uri(world, kUri);
+    const LilvPlugin* plugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world), uri);
+    lilv_node_free(uri);
+    ASSERT_NE(plugin, nullptr) << "LV2_PATH holds no build of the plug-in";
+
+    Urids urids;
+    struct Count
+    {
+        LV2_URID floatType = 0;
+        int values = 0;
+        std::vector<std::string> notFloat;
+    } count;
+    count.floatType = urids.map.map(urids.map.handle, LV2_ATOM__Float);
+    int presets = 0;
+    LilvNode* presetClass = lilv_new_uri(world, LV2_PRESETS__Preset);
+    LilvNodes* related = lilv_plugin_get_related(plugin, presetClass);
+    LILV_FOREACH(nodes, i, related)
+    {
+        const LilvNode* preset = lilv_nodes_get(related, i);
+        lilv_world_load_resource(world, preset);
+        LilvState* state = lilv_state_new_from_world(world, &urids.map, preset);
+        if (state == nullptr)
+        {
+            ADD_FAILURE() << "lilv cannot read preset " << lilv_node_as_uri(preset);
+            continue;
+        }
+        ++presets;
+        lilv_state_emit_port_values(
+            state,
+            [](const char* symbol, void* user, const void*, uint32_t size, uint32_t type)
+            {
+                auto* c = static_cast<Count*>(user);
+                ++c->values;
+                if (type != c->floatType || size != sizeof(float))
+                    c->notFloat.emplace_back(symbol);
+            },
+            &count);
+        lilv_state_free(state);
+    }
+    lilv_nodes_free(related);
+    lilv_node_free(presetClass);
+    lilv_world_free(world);
+
+    EXPECT_EQ(presets, 201);
+    EXPECT_EQ(count.values, 201 * 38);
+    EXPECT_TRUE(count.notFloat.empty())
+        << count.notFloat.size() << " values are not floats, the first of port " << count.notFloat.front();
 }
