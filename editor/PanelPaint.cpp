@@ -126,7 +126,7 @@ float knobAngle(int k, float v)
         t = v - (float) i;
     }
     const auto& c = L::knobs[L::routingKnob];
-    auto aim = [&c](int row)
+    auto aim = [&](int row)
     {
         const auto& lamp = L::leds[(size_t) (L::firstRoutingLed + row)];
         return juce::radiansToDegrees(std::atan2(lamp.x - c.x, c.y - lamp.y));

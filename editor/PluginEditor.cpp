@@ -6,7 +6,7 @@
 #include <cmath>
 
 VRXT590AudioProcessorEditor::VRXT590AudioProcessorEditor(VRXT590AudioProcessor& p)
-    : juce::AudioProcessorEditor(p), processor(p), panel(p)
+    : juce::AudioProcessorEditor(p), pluginProcessor(p), panel(p)
 {
     setLookAndFeel(&laf);
     addAndMakeVisible(panel);
@@ -15,7 +15,7 @@ VRXT590AudioProcessorEditor::VRXT590AudioProcessorEditor(VRXT590AudioProcessor& 
     if (auto* c = getConstrainer())
         c->setFixedAspectRatio(kAspectRatio);
 
-    const int remembered = processor.getEditorWidth();
+    const int remembered = pluginProcessor.getEditorWidth();
     if (remembered <= 0)
     {
         setSize(kDefaultWidth, kDefaultHeight);
@@ -66,7 +66,7 @@ void VRXT590AudioProcessorEditor::resized()
     panel.setBounds(area);
     // The width shown is what the next editor opens at.
     if (ready && !area.isEmpty())
-        processor.setEditorWidth(area.getWidth());
+        pluginProcessor.setEditorWidth(area.getWidth());
 }
 
 // The processor's editor is built here, beside it, so that the processor's own sources need none

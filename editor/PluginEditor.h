@@ -61,7 +61,7 @@ public:
 
 private:
     LAF laf;
-    VRXT590AudioProcessor& processor;
+    VRXT590AudioProcessor& pluginProcessor;
     VRXT590Panel panel;
     bool ready = false;
 

@@ -42,16 +42,16 @@ RepaintAreas repaintAreas(const ViewState& shown, const ViewState& next, float s
 
     auto add = [&](juce::Rectangle<float> area) { out.pixels.push_back(toRepaintPixels(area, scale)); };
 
-    for (int k = 0; k < L::numKnobs; ++k)
+    for (std::size_t k = 0; k < (std::size_t) L::numKnobs; ++k)
         if (shown.knobValue[k] != next.knobValue[k])
         {
-            const float half = kKnobRepaintHalf * (k == L::routingKnob ? L::routingKnobScale : 1.0f);
+            const float half = kKnobRepaintHalf * ((int) k == L::routingKnob ? L::routingKnobScale : 1.0f);
             add(around(L::knobs[k].x, L::knobs[k].y, half));
         }
-    for (int i = 0; i < L::numSwitches; ++i)
+    for (std::size_t i = 0; i < (std::size_t) L::numSwitches; ++i)
         if (shown.switchDown[i] != next.switchDown[i])
             add({L::switches[i].x - 36.0f, L::switches[i].y - 40.0f, 72.0f, 80.0f});
-    for (int i = 0; i < L::numLeds; ++i)
+    for (std::size_t i = 0; i < (std::size_t) L::numLeds; ++i)
         if (std::abs(shown.ledLevel[i] - next.ledLevel[i]) > kLedTolerance)
             add(around(L::leds[i].x, L::leds[i].y, L::leds[i].r + kLedRepaintMargin));
     // The display windows are cheap next to a whole panel and are always refreshed with a change.

@@ -141,9 +141,11 @@ Field fieldOf(Role role, std::string_view name)
                : name == "pA" ? Field::pitchFirst
                : name == "pB" ? Field::pitchSecond
                               : Field::none;
-    default:
+    case Role::root:
+    case Role::ignored:
         return Field::none;
     }
+    return Field::none;
 }
 
 struct OpenElement
@@ -273,9 +275,12 @@ private:
                 return Role::ignored;
             result.state.stores->keypads.back().memories.emplace_back();
             return Role::memory;
-        default:
+        case Role::param:
+        case Role::memory:
+        case Role::ignored:
             return Role::ignored;
         }
+        return Role::ignored;
     }
 
     StateRefusal readStartTag()

@@ -36,7 +36,7 @@ const bool registered = []
                                      [xml](benchmark::State& s) { runSetState(s, xml); })
             ->Unit(benchmark::kMillisecond);
     }
-    for (const size_t kb : {16, 64, 256, 1024})
+    for (const size_t kb : std::initializer_list<size_t>{16, 64, 256, 1024})
     {
         const auto xml = hs::oursPaddedTo("", kb * 1024);
         benchmark::RegisterBenchmark(("SetState/plain document/" + std::to_string(kb) + "KB").c_str(),

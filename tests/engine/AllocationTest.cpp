@@ -37,6 +37,31 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment)
     throw std::bad_alloc();
 }
 
+// The nothrow forms count and allocate as the others do; they answer a failure with nullptr.
+void* allocateNoThrow(std::size_t size) noexcept
+{
+    try
+    {
+        return allocate(size);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
+void* allocateAlignedNoThrow(std::size_t size, std::align_val_t alignment) noexcept
+{
+    try
+    {
+        return allocateAligned(size, alignment);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
 void release(void* p) noexcept
 {
     if (p != nullptr && counting.load(std::memory_order_relaxed))
@@ -73,6 +98,24 @@ void* operator new[](std::size_t size, std::align_val_t a)
 {
     return allocateAligned(size, a);
 }
+// A replacement set must be complete: a library that allocates with a form left out here would
+// get the runtime's own allocator and free into this one (or the reverse).
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocateNoThrow(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocateNoThrow(size);
+}
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
+{
+    return allocateAlignedNoThrow(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
+{
+    return allocateAlignedNoThrow(size, a);
+}
 void operator delete(void* p) noexcept
 {
     release(p);
@@ -105,6 +148,22 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
 {
     release(p);
 }
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    release(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    release(p);
+}
 
 using namespace vrxt590;
 using namespace enginetest;
@@ -116,9 +175,12 @@ TEST(Allocation, CounterSeesAnAllocation)
         CountScope scope;
         auto* p = new std::vector<float>(100);
         delete p;
+        // The nothrow form goes through the same counter (and back into the same free).
+        auto* q = new (std::nothrow) float[100];
+        delete[] q;
         seen = allocations.load();
     }
-    EXPECT_GE(seen, 2);
+    EXPECT_GE(seen, 3);
 }
 
 // Every path of a block: first-block snap, routing, pitch splices, lock engage, commands and

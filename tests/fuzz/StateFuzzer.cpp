@@ -71,6 +71,8 @@ void requireSameSettings(VRXT590AudioProcessor& a, VRXT590AudioProcessor& b)
 }
 } // namespace
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     auto& p = processor();

@@ -15,8 +15,14 @@ using Bytes = std::vector<char>;
 
 inline Steinberg::Vst::IComponent& component(juce::AudioPluginInstance& p)
 {
-    // The framework's VST3 host hands out the plug-in's IComponent as its platform data.
-    auto* c = static_cast<Steinberg::Vst::IComponent*>(p.getPlatformSpecificData());
+    // The framework's VST3 host hands out the plug-in's IComponent to an extensions visitor.
+    struct Visitor : juce::ExtensionsVisitor
+    {
+        void visitVST3Client(const VST3Client& client) override { found = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* found = nullptr;
+    } visitor;
+    p.getExtensions(visitor);
+    auto* c = visitor.found;
     if (c == nullptr)
         throw std::runtime_error("no IComponent behind the hosted instance");
     return *c;

@@ -224,8 +224,10 @@ TEST_P(PanelInteraction, KeysAndNudgeButtonsHitWithinTheirMargins)
         EXPECT_EQ(panel->getPressedKey(), c.key);
         EXPECT_EQ(panel->getPressedNudge(), c.nudge);
         if (c.nudge != 0)
+        {
             EXPECT_EQ(ProcessorInternals::keypad(*processor, std::abs(c.nudge) - 1).nudgeDirection,
                       c.nudge > 0 ? 1 : -1);
+        }
         up(c.x, c.y);
         EXPECT_EQ(panel->getPressedKey(), -1);
         EXPECT_EQ(panel->getPressedNudge(), 0);
