@@ -2,9 +2,11 @@
 # Checks the README's set-up on a fresh Debian 13: in a Debian 13 root made from Debian's own
 # packages (mmdebstrap, from the archive this machine's apt already uses), a fresh clone of the
 # repository's committed HEAD runs the README's first command (scripts/build-and-install.sh) and
-# then the quick tests (scripts/run-tests.sh --quick). The root is made once and kept under
-# ~/.cache/vrx-t590 (its packages, framework fetch and compiler cache with it), so later runs start
-# warm; delete the folder to start cold. Needs root for chroot and its mounts (sudo otherwise).
+# then the tests whose packages differ between releases (scripts/run-tests.sh --release-checks:
+# all the Release tests with the editor and jalv checks, lv2_validate, both validators and the
+# ASan/UBSan tests; the validators are mounted into the root read-only). The root is made once and
+# kept under ~/.cache/vrx-t590 (its packages, framework fetch and compiler cache with it), so later
+# runs start warm; delete the folder to start cold. Needs root for chroot and its mounts (sudo otherwise).
 #
 #   scripts/check-debian13.sh
 set -euo pipefail
@@ -60,6 +62,14 @@ for fs in sys dev; do
     mount --make-rslave "$system/$fs"
 done
 cp /etc/resolv.conf "$system/etc/resolv.conf"
+# The prebuilt validators beside the project, read-only.
+tools="${VRX_VALIDATOR_DIR:-$(cd "$root/.." && pwd)/shared/tools}"
+mkdir -p "$system/validators"
+if [ -d "$tools" ]; then
+    mount --bind "$tools" "$system/validators"
+    mounts+=("$system/validators")
+    mount -o remount,bind,ro "$system/validators"
+fi
 
 rm -rf --one-file-system "$system/src"
 mkdir -p "$system/src"
@@ -68,10 +78,10 @@ say "fresh clone of $(git -C "$system/src/vrx-t590" log -1 --format='%h %s' | cu
 
 in_root() {
     chroot "$system" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        LANG=C.UTF-8 TERM=dumb CI="${CI:-}" bash -c "cd /src/vrx-t590 && $*"
+        LANG=C.UTF-8 TERM=dumb CI="${CI:-}" VRX_VALIDATOR_DIR=/validators bash -c "cd /src/vrx-t590 && $*"
 }
 say "the README's first command"
 in_root scripts/build-and-install.sh
-say "the quick tests"
-in_root scripts/run-tests.sh --quick
+say "the release checks"
+in_root scripts/run-tests.sh --release-checks
 say "passed on $(cat "$system/etc/debian_version")"

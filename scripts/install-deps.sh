@@ -7,6 +7,10 @@
 #   scripts/install-deps.sh              build packages only (scripts/build-and-install.sh)
 #   scripts/install-deps.sh --windows    and the Windows toolchain (scripts/build-windows.sh)
 #   scripts/install-deps.sh --tests      all of them (scripts/run-tests.sh)
+#   scripts/install-deps.sh --release-tests
+#                                        what the tests run on another Debian release need: all
+#                                        but the Windows toolchain, Wine and the Debian 13 root's
+#                                        tools (scripts/run-tests.sh --release-checks)
 #
 # The framework is Debian 12's package of JUCE 7.0.5 on every machine (cmake/framework-packages.sha256):
 # installed where the machine's archive offers that version, otherwise fetched and unpacked into
@@ -29,8 +33,9 @@ windows_packages=(
 
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    # The sanitizer builds and the fuzzer.
-    clang libclang-rt-dev
+    # The sanitizer builds and the fuzzer, and the symboliser that names the functions in their
+    # reports.
+    clang libclang-rt-dev llvm
     # Editor tests on a virtual display, and their screenshots.
     xvfb xauth x11-utils openbox imagemagick xdotool
     # The generator check of the factory table and the README's plots.
@@ -41,6 +46,10 @@ test_packages=(
     lv2-dev sordi
     # The LV2 editor in a lilv host of the tests' own, and in jalv.gtk3 with a dummy JACK server.
     liblilv-dev jalv jackd2
+)
+
+# What only the full run on the release machine needs.
+release_machine_test_packages=(
     # The Windows module's tests and validators under Wine; GoogleTest's sources for its test host.
     wine wine64 googletest
     # The Debian 13 root in which the set-up is checked (scripts/check-debian13.sh).
@@ -58,15 +67,15 @@ fi
 # Packages whose names differ between releases: of each a/b, the first name this release's archive
 # has.
 #  - The runtime libraries of the prebuilt validators (vst3-validator, pluginval), which are built
-#    on Debian 12. Debian 13 renamed some for its 64-bit time ABI and has no libflac12, so the
-#    prebuilt pluginval does not run there.
+#    on Debian 12 (../shared/tools/README.md lists them). Debian 13 renamed some for its 64-bit
+#    time ABI.
 #  - The JACK tools the jalv checks call (jack_lsp), which Debian 13 moved out of jackd2.
 release_named=(
-    libasound2t64/libasound2 libbrotli1 libflac12 libfreetype6 libjpeg62-turbo libogg0
-    libpng16-16t64/libpng16-16 libvorbis0a libvorbisenc2 libvorbisfile3
+    libasound2t64/libasound2 libbrotli1 libfreetype6 libjpeg62-turbo zlib1g
+    libpng16-16t64/libpng16-16
     jack-example-tools/jackd2
 )
-if [ "${1:-}" = "--tests" ]; then
+if [ "${1:-}" = "--tests" ] || [ "${1:-}" = "--release-tests" ]; then
     for names in "${release_named[@]}"; do
         found=""
         for name in ${names//\// }; do
@@ -102,9 +111,10 @@ fi
 packages=("${build_packages[@]}")
 case "${1:-}" in
     --windows) packages+=("${windows_packages[@]}") ;;
-    --tests) packages+=("${windows_packages[@]}" "${test_packages[@]}") ;;
+    --tests) packages+=("${windows_packages[@]}" "${test_packages[@]}" "${release_machine_test_packages[@]}") ;;
+    --release-tests) packages+=("${test_packages[@]}") ;;
     "") ;;
-    *) echo "usage: $0 [--windows|--tests]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--windows|--tests|--release-tests]" >&2; exit 2 ;;
 esac
 
 missing=()

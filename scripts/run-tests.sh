@@ -5,8 +5,13 @@
 # again under ASan and UBSan, a bounded fuzzing run, and the concurrency test under TSan. The Windows
 # module is cross-built and tested under Wine after the validators (scripts/windows/wine-tests.sh).
 #
-#   scripts/run-tests.sh            the full run
-#   scripts/run-tests.sh --quick    the Release build with its unit and host tests only
+#   scripts/run-tests.sh                    the full run
+#   scripts/run-tests.sh --quick            the Release build with its unit and host tests only
+#   scripts/run-tests.sh --release-checks   what depends on the Debian release's packages: the
+#                                           Release build and all its tests (editor tests, jalv
+#                                           and lilv checks), lv2_validate, both validators and
+#                                           the ASan/UBSan tests (scripts/check-debian13.sh runs
+#                                           it on Debian 13)
 #
 # Editor tests need a display: without DISPLAY everything runs on a virtual X server with a small
 # window manager (scripts/with-display.sh).
@@ -14,10 +19,12 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 quick=0
+release_checks=0
 case "${1:-}" in
     --quick) quick=1 ;;
+    --release-checks) release_checks=1 ;;
     "") ;;
-    *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--quick|--release-checks]" >&2; exit 2 ;;
 esac
 
 # The two prebuilt validators live beside the project, never inside it; a checkout kept elsewhere
@@ -55,7 +62,11 @@ fi
 
 # Everything below needs the test packages and, for the editor tests and pluginval, a display.
 if [ -z "${VRX_DEPS_DONE:-}" ]; then
-    "$root/scripts/install-deps.sh" --tests
+    if [ "$release_checks" -eq 1 ]; then
+        "$root/scripts/install-deps.sh" --release-tests
+    else
+        "$root/scripts/install-deps.sh" --tests
+    fi
     export VRX_DEPS_DONE=1
 fi
 if [ -z "${DISPLAY:-}" ]; then
@@ -153,17 +164,19 @@ if [ ${#missing_validators[@]} -eq 0 ]; then
     rm -f "$log"
 fi
 
-# The README's set-up on a fresh Debian 13 root (made once and kept in the cache): a fresh clone,
-# the first command and the quick tests.
-stage "Debian 13 set-up"
-"$root/scripts/check-debian13.sh"
+if [ "$release_checks" -eq 0 ]; then
+    # The README's set-up on a fresh Debian 13 root (made once and kept in the cache): a fresh
+    # clone, the first command and this script's release checks.
+    stage "Debian 13 set-up and release checks"
+    "$root/scripts/check-debian13.sh"
 
-# The Windows module, cross-built, with its engine tests, its test host and (when they are there)
-# the Windows validators under Wine.
-stage "Windows module under Wine"
-windows_validators=""
-[ ${#missing_validators[@]} -eq 0 ] && windows_validators="$tools/windows"
-"$root/scripts/windows/wine-tests.sh" "$root/build-windows" "$windows_validators" "$build/tests/host_tests"
+    # The Windows module, cross-built, with its engine tests, its test host and (when they are
+    # there) the Windows validators under Wine.
+    stage "Windows module under Wine"
+    windows_validators=""
+    [ ${#missing_validators[@]} -eq 0 ] && windows_validators="$tools/windows"
+    "$root/scripts/windows/wine-tests.sh" "$root/build-windows" "$windows_validators" "$build/tests/host_tests"
+fi
 
 # One clang build with ASan and UBSan serves the fuzzer and the sanitized unit and host tests.
 san="$root/build-fuzz"
@@ -172,16 +185,18 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$san" -G Ninja -DCMAKE_BUILD_TYPE=RelW
     -DVRX_FUZZ=ON -DVRX_BUILD_TESTS=ON -DVRX_BUILD_BENCH=OFF
 cmake --build "$san" --target state_fuzzer engine_tests keypad_tests program_tests plugin_tests host_tests
 
-# A bounded fuzzing run of the saved-state reader.
-stage "state fuzzer"
-corpus="$(mktemp -d)"
-cp "$root"/tests/fuzz/corpus/* "$corpus"/
-# A hang or a runaway allocation fails as it does for the host tests' state child: 20 s for one
-# input, and a gigabyte for one allocation.
-"$san/state_fuzzer" -runs=20000 -seed=1 -max_len=8192 -timeout=20 -malloc_limit_mb=1024 \
-    -rss_limit_mb=2048 -dict="$root/tests/fuzz/state.dict" "$corpus" 2>&1 | tail -n 3
-rm -rf "$corpus"
-echo "state fuzzer: 20000 runs without a failure"
+# A bounded fuzzing run of the saved-state reader (the same code on every release).
+if [ "$release_checks" -eq 0 ]; then
+    stage "state fuzzer"
+    corpus="$(mktemp -d)"
+    cp "$root"/tests/fuzz/corpus/* "$corpus"/
+    # A hang or a runaway allocation fails as it does for the host tests' state child: 20 s for one
+    # input, and a gigabyte for one allocation.
+    "$san/state_fuzzer" -runs=20000 -seed=1 -max_len=8192 -timeout=20 -malloc_limit_mb=1024 \
+        -rss_limit_mb=2048 -dict="$root/tests/fuzz/state.dict" "$corpus" 2>&1 | tail -n 3
+    rm -rf "$corpus"
+    echo "state fuzzer: 20000 runs without a failure"
+fi
 
 stage "ASan/UBSan tests"
 # This folder registers only the tests of the plug-in's own code (the tools and the LV2 bundle are
@@ -192,6 +207,11 @@ stage "ASan/UBSan tests"
     LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0" \
     VRX_STATE_FUZZ_CASES=2000 VRX_STATE_FUZZ_SEED=2 ctest --output-on-failure -j2 --no-tests=error \
     -L '^(unit|host|editor|tool)$')
+
+if [ "$release_checks" -eq 1 ]; then
+    summary
+    exit 0
+fi
 
 # ThreadSanitizer runs the concurrency tests: the processor's in-process one (the only plug-in
 # test built there), the host-level one, where the test host loads the sanitized bundle, and the
