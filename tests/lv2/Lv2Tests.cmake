@@ -47,15 +47,22 @@ else()
     vrx_missing_test_tool("lv2ls not found (Debian package lilv-utils): the lilv checks")
 endif()
 
-# Ardour's headless Lua session tool (Debian package ardour).
+# Ardour's headless Lua session tool and session exporter, and its VST3 scanner (Debian package
+# ardour): the LV2 bundle listed; the VST3 bundle's programs chosen and its sessions exported.
 find_program(VRX_ARDOUR_LUA NAMES ardour8-lua ardour7-lua)
-if(VRX_ARDOUR_LUA)
+find_program(VRX_ARDOUR_EXPORT NAMES ardour8-export ardour7-export)
+find_program(VRX_ARDOUR_VST3_SCANNER ardour-vst3-scanner PATHS /usr/lib/ardour8 /usr/lib/ardour7 NO_DEFAULT_PATH)
+if(VRX_ARDOUR_LUA AND VRX_ARDOUR_EXPORT AND VRX_ARDOUR_VST3_SCANNER)
     vrx_add_labelled_test(lv2.ardour_lists_plugin host
         COMMAND "${CMAKE_CURRENT_SOURCE_DIR}/lv2/ardour-lists.sh" "${VRX_LV2_URI}" "${VRX_ARDOUR_LUA}" "${VRX_LV2_FOLDER}"
             "${CMAKE_CURRENT_BINARY_DIR}/lv2-ardour")
     set_tests_properties(lv2.ardour_lists_plugin PROPERTIES TIMEOUT 120)
+    vrx_add_labelled_test(vst3.ardour_programs_and_exports host
+        COMMAND "${PROJECT_SOURCE_DIR}/tests/host/ardour-vst3-checks.sh" "${VRX_ARDOUR_LUA}" "${VRX_ARDOUR_EXPORT}"
+            "${VRX_ARDOUR_VST3_SCANNER}" "${VRX_VST3_BUNDLE}" "${CMAKE_CURRENT_BINARY_DIR}/vst3-ardour")
+    set_tests_properties(vst3.ardour_programs_and_exports PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
 else()
-    vrx_missing_test_tool("ardour7-lua not found (Debian package ardour): the Ardour listing check")
+    vrx_missing_test_tool("ardour7-lua, ardour7-export or ardour-vst3-scanner not found (Debian package ardour): the Ardour checks")
 endif()
 
 # A lilv host of the tests' own that opens the plug-in's editor on the virtual display and plays it
