@@ -196,7 +196,7 @@ inline void QuadEngine::runSamples(float* left, float* right, int numSamples, co
     }
 }
 
-inline bool QuadEngine::smoothersSettled() const
+bool QuadEngine::smoothersSettled() const
 {
     return par.settled() && series.settled() && cross.settled() && ping.settled() && pingFeedback.settled() &&
            powerMix.settled() && quadMix.settled() && units[0].smoothersSettled() &&

@@ -65,13 +65,14 @@ public:
     float getPowerMix() const { return powerMix.value; }
     float getQuadMix() const { return quadMix.value; }
     float getRoutingWeight(int routing) const;
+    // Every level, feedback, routing and mix smoother at rest: blocks then run on the block path.
+    bool smoothersSettled() const;
 
 private:
     void setUp(const QuadParams& params);
     void runSamples(float* left, float* right, int numSamples, const QuadParams& params);
     void runSamplesBaseline(float* left, float* right, int numSamples, const QuadParams& params);
     void runSamplesWide(float* left, float* right, int numSamples, const QuadParams& params);
-    bool smoothersSettled() const;
     // The routing's weights for one sample.
     struct Weights
     {

@@ -27,7 +27,12 @@ struct Smoother
     }
 
     void snap() { value = target; }
-    bool settled() const { return value == target; }
+
+    // At rest once the next step would give the same value back. A glide in floats can stop short
+    // of its target (once |value - target| x (1 - c) is under half a unit in the last place the
+    // step rounds back to value) and would stay there for good; the value it holds is then what
+    // next() returns for ever, so treating it as settled changes no output bit.
+    bool settled() const { return value == target || (value - target) * coefficient + target == value; }
 };
 
 } // namespace vrxt590

@@ -451,3 +451,54 @@ TEST(QuadEngine, SplitChunksGiveTheSampleLoopBits)
         EXPECT_EQ(out[1].right, out[0].right) << what;
     }
 }
+
+// A knob moved while playing and moved back: once the glide has nowhere left to go the engine is
+// back on its block path. In floats a glide towards a value other than zero stops a few units in
+// the last place short of it and stays there, so "at its target" alone would never hold again. A
+// glide down to zero (the routing's weight that was faded in) does go on, into the smallest
+// numbers, for longer.
+TEST(QuadEngine, GlidesComeToRestAfterAKnobMoves)
+{
+    struct Knob
+    {
+        const char* name;
+        std::function<void(QuadParams&, bool)> set;
+        double restSeconds; // many times the glide's time constant
+    };
+    const Knob knobs[] = {
+        {"input A", [](QuadParams& p, bool moved) { p.unit[0].in[0] = moved ? 7.3f : 5.0f; }, 1.0},
+        {"input D", [](QuadParams& p, bool moved) { p.unit[1].in[1] = moved ? 2.1f : 5.0f; }, 1.0},
+        {"feedback B", [](QuadParams& p, bool moved) { p.unit[0].regen[1] = moved ? 8.0f : 3.0f; }, 1.0},
+        {"feedback C", [](QuadParams& p, bool moved) { p.unit[1].regen[0] = moved ? 1.0f : 6.5f; }, 1.0},
+        {"output A/B", [](QuadParams& p, bool moved) { p.unit[0].output = moved ? 9.0f : 5.0f; }, 1.0},
+        {"output C/D", [](QuadParams& p, bool moved) { p.unit[1].output = moved ? 3.0f : 5.0f; }, 1.0},
+        {"power", [](QuadParams& p, bool moved) { p.power = !moved; }, 1.0},
+        {"routing", [](QuadParams& p, bool moved) { p.routing = moved ? kRoutingCross : kRoutingSeries; },
+         4.0},
+    };
+    constexpr int kBlock = 480;
+    for (const auto& knob : knobs)
+    {
+        SCOPED_TRACE(knob.name);
+        auto engine = preparedEngine(kRate);
+        QuadParams p = distinctDelays();
+        knob.set(p, false);
+        std::vector<float> left = noise(kBlock, 61), right = noise(kBlock, 62);
+        engine->process(left.data(), right.data(), kBlock, p);
+        ASSERT_TRUE(engine->smoothersSettled()) << "the first block starts at the targets";
+
+        knob.set(p, true);
+        for (int b = 0; b < 4; ++b)
+            engine->process(left.data(), right.data(), kBlock, p);
+        EXPECT_FALSE(engine->smoothersSettled()) << "still gliding";
+        knob.set(p, false);
+        const int restBlocks = (int) (knob.restSeconds * kRate) / kBlock;
+        int blocks = 0;
+        while (!engine->smoothersSettled() && blocks < restBlocks)
+        {
+            engine->process(left.data(), right.data(), kBlock, p);
+            ++blocks;
+        }
+        EXPECT_TRUE(engine->smoothersSettled()) << "not at rest " << knob.restSeconds << " s after";
+    }
+}
