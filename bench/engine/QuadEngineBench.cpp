@@ -41,8 +41,18 @@ void setRealTimeCounters(benchmark::State& state, double rate, int samplesPerIte
         benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Before the figure is taken: nothing since preparing, or two knobs moved while playing and moved
+// back (channel A's input and the A/B output, a tenth of a second each, in the warm-up's first
+// second), as a hand, an automation lane or a program change does.
+enum class Played
+{
+    freshlyPrepared,
+    knobsMoved,
+};
+
 // Arguments: host rate, block size, instruction set (0 baseline, 1 wide where the CPU has it).
-void runEngine(benchmark::State& state, const QuadParams& params, bool silenceAfterWarmUp = false)
+void runEngine(benchmark::State& state, const QuadParams& params, bool silenceAfterWarmUp = false,
+               Played played = Played::freshlyPrepared)
 {
     flushDenormals();
     const double rate = static_cast<double>(state.range(0));
@@ -58,7 +68,7 @@ void runEngine(benchmark::State& state, const QuadParams& params, bool silenceAf
     std::vector<float> l(block), r(block);
     size_t offset = 0;
     bool silent = false;
-    auto next = [&]
+    auto next = [&](const QuadParams& p)
     {
         for (int i = 0; i < block; ++i)
         {
@@ -66,16 +76,24 @@ void runEngine(benchmark::State& state, const QuadParams& params, bool silenceAf
             r[i] = silent ? 0.0f : inR[(offset + i) % length];
         }
         offset = (offset + block) % length;
-        engine->process(l.data(), r.data(), block, params);
+        engine->process(l.data(), r.data(), block, p);
     };
     // Two seconds first, so echoes, splices and the ping loop are under way.
+    const int tenth = static_cast<int>(0.1 * rate / block);
     for (int i = 0; i < static_cast<int>(2.0 * rate / block); ++i)
-        next();
+    {
+        QuadParams p = params;
+        if (played == Played::knobsMoved && i >= tenth && i < 2 * tenth)
+            p.unit[0].in[0] += 1.5f;
+        if (played == Played::knobsMoved && i >= 2 * tenth && i < 3 * tenth)
+            p.unit[0].output -= 1.5f;
+        next(p);
+    }
     // Then silence in: the echoes and the feedback still circulate and die away in the memories.
     silent = silenceAfterWarmUp;
     for (auto _ : state)
     {
-        next();
+        next(params);
         benchmark::DoNotOptimize(l.data());
         benchmark::ClobberMemory();
     }
@@ -90,6 +108,16 @@ void BM_EngineInitLike(benchmark::State& state)
 void BM_EngineHeavy(benchmark::State& state)
 {
     runEngine(state, reference::heavyPatch());
+}
+
+void BM_EngineInitLikeAfterKnobMoves(benchmark::State& state)
+{
+    runEngine(state, reference::fourDelays(), false, Played::knobsMoved);
+}
+
+void BM_EngineHeavyAfterKnobMoves(benchmark::State& state)
+{
+    runEngine(state, reference::heavyPatch(), false, Played::knobsMoved);
 }
 
 void BM_EngineHeavySilenceAfterLoud(benchmark::State& state)
@@ -177,6 +205,13 @@ BENCHMARK(BM_EngineInitLike)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineHeavy)
     ->ArgsProduct({{44100, 48000, 96000, 192000}, {32, 512, 4096}, {1}})
+    ->Unit(benchmark::kMicrosecond);
+// What users run: the same patches after knobs moved while playing.
+BENCHMARK(BM_EngineInitLikeAfterKnobMoves)
+    ->ArgsProduct({{48000, 96000}, {512}, {1}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineHeavyAfterKnobMoves)
+    ->ArgsProduct({{48000, 96000}, {512}, {1}})
     ->Unit(benchmark::kMicrosecond);
 // ... and the baseline loop, which any x86-64 runs.
 BENCHMARK(BM_EngineHeavy)->ArgsProduct({{48000, 96000}, {512}, {0}})->Unit(benchmark::kMicrosecond);

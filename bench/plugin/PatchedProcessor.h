@@ -36,21 +36,44 @@ inline void fillNoise(juce::AudioBuffer<float>& input)
     }
 }
 
+// What a player has done by the time the figure is taken: nothing since the host prepared the
+// plug-in, or moved two knobs while it played (channel A's input and the A/B output, a tenth of a
+// second each) and moved them back, as a hand, an automation lane or a program change does.
+enum class Played
+{
+    freshlyPrepared,
+    knobsMoved,
+};
+
 // Sets `patch`, prepares at `rate` and runs two seconds of noise, so that echoes, splices and the
-// ping loop are under way. False if the parameters do not give the engine exactly the patch.
+// ping loop are under way (with `played`, the knobs moved in its first second). False if the
+// parameters do not give the engine exactly the patch.
 inline bool preparePatched(VRXT590AudioProcessor& processor, const vrxt590::QuadParams& patch, double rate,
-                           const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& buffer)
+                           const juce::AudioBuffer<float>& input, juce::AudioBuffer<float>& buffer,
+                           Played played = Played::freshlyPrepared)
 {
     setAll(processor, patch);
     if (!sameSettings(processor.readSnapshot(), patch))
         return false;
     processor.prepareToPlay(rate, kBlock);
     juce::MidiBuffer midi;
-    for (int i = 0; i < (int) (2.0 * rate / kBlock); ++i)
+    const int blocks = (int) (2.0 * rate / kBlock);
+    const int tenth = (int) (0.1 * rate / kBlock);
+    for (int i = 0; i < blocks; ++i)
     {
+        if (played == Played::knobsMoved)
+        {
+            auto moved = patch;
+            if (i >= tenth && i < 2 * tenth)
+                moved.unit[0].in[0] += 1.5f;
+            if (i >= 2 * tenth && i < 3 * tenth)
+                moved.unit[0].output -= 1.5f;
+            if (i >= tenth && i <= 3 * tenth)
+                setAll(processor, moved);
+        }
         buffer.makeCopyOf(input, true);
         processor.processBlock(buffer, midi);
     }
-    return true;
+    return sameSettings(processor.readSnapshot(), patch);
 }
 } // namespace benchpatch
