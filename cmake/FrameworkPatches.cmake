@@ -20,7 +20,8 @@ set(VRX_FRAMEWORK_PATCHES
     "juce_graphics      | WINDOWS | juce_JPEGLoader"
     "juce_gui_basics    | WINDOWS | juce_win32_Windowing juce_win32_Windowing_TemporaryMoves"
     "VST3               | ALL     | juce_VST3_StateTrailingBlock juce_VST3_ProgramChange
-                                    juce_VST3_ProcessContract juce_LinuxMessageThread"
+                                    juce_VST3_ProcessContract juce_VST3_HostCallContract
+                                    juce_LinuxMessageThread"
     "LV2                | LINUX   | juce_LV2_MessageThreadInclude juce_LV2_MakerEmail
                                     juce_LV2_NoHostFeatures juce_LV2_StateDecoding
                                     juce_LV2_ControlPorts juce_LV2_LongCycles

@@ -94,3 +94,105 @@ TEST_F(HostTest, UnreadablePrivateDataLeavesTheBypassAlone)
               cs::Bytes(bypassedBefore.begin() + (std::ptrdiff_t) cs::trailerStart(bypassedBefore),
                         bypassedBefore.end()));
 }
+
+namespace
+{
+// A host's stream of known size that hands over at most `piece` bytes per read, as IBStream
+// allows, and with `failAt` fails every read from that offset on.
+class PieceStream : public Steinberg::IBStream, public Steinberg::ISizeableStream
+{
+public:
+    PieceStream(cs::Bytes b, int p, size_t f = SIZE_MAX) : bytes(std::move(b)), piece(p), failAt(f) {}
+
+    Steinberg::tresult PLUGIN_API read(void* buffer, Steinberg::int32 numBytes,
+                                       Steinberg::int32* numBytesRead) override
+    {
+        if (position >= failAt)
+            return Steinberg::kResultFalse;
+        const auto n = std::min(
+            {(size_t) std::max(numBytes, 0), (size_t) piece, bytes.size() - position, failAt - position});
+        std::memcpy(buffer, bytes.data() + position, n);
+        position += n;
+        if (numBytesRead != nullptr)
+            *numBytesRead = (Steinberg::int32) n;
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API write(void*, Steinberg::int32, Steinberg::int32*) override
+    {
+        return Steinberg::kResultFalse;
+    }
+    Steinberg::tresult PLUGIN_API seek(Steinberg::int64 pos, Steinberg::int32 mode,
+                                       Steinberg::int64* result) override
+    {
+        const auto base = mode == kIBSeekSet   ? 0
+                          : mode == kIBSeekCur ? (Steinberg::int64) position
+                                               : (Steinberg::int64) bytes.size();
+        if (base + pos < 0 || base + pos > (Steinberg::int64) bytes.size())
+            return Steinberg::kResultFalse;
+        position = (size_t) (base + pos);
+        if (result != nullptr)
+            *result = (Steinberg::int64) position;
+        return Steinberg::kResultTrue;
+    }
+    Steinberg::tresult PLUGIN_API tell(Steinberg::int64* pos) override
+    {
+        if (pos != nullptr)
+            *pos = (Steinberg::int64) position;
+        return Steinberg::kResultTrue;
+    }
+    Steinberg::tresult PLUGIN_API getStreamSize(Steinberg::int64& size) override
+    {
+        size = (Steinberg::int64) bytes.size();
+        return Steinberg::kResultTrue;
+    }
+    Steinberg::tresult PLUGIN_API setStreamSize(Steinberg::int64) override { return Steinberg::kResultFalse; }
+
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        if (Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::IBStream::iid) ||
+            Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::FUnknown::iid))
+        {
+            *obj = static_cast<Steinberg::IBStream*>(this);
+            return Steinberg::kResultOk;
+        }
+        if (Steinberg::FUnknownPrivate::iidEqual(iid, Steinberg::ISizeableStream::iid))
+        {
+            *obj = static_cast<Steinberg::ISizeableStream*>(this);
+            return Steinberg::kResultOk;
+        }
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    // Owned by the test, which outlives the call.
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1000; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1000; }
+
+private:
+    cs::Bytes bytes;
+    size_t piece;
+    size_t failAt;
+    size_t position = 0;
+};
+} // namespace
+
+// A state read a little at a time loads exactly as one read whole; one whose stream fails halfway
+// is refused and changes nothing.
+TEST_F(HostTest, StateReadInSmallPiecesLoadsWhole)
+{
+    for (const int piece : {1, 7, 100})
+    {
+        SCOPED_TRACE(piece);
+        TwoSettings s;
+        PieceStream stream(s.saved, piece);
+        EXPECT_EQ(cs::component(*s.target).setState(&stream), Steinberg::kResultTrue);
+        EXPECT_EQ(cs::get(*s.target), s.saved);
+    }
+    for (const int piece : {7, 4096})
+    {
+        SCOPED_TRACE(::testing::Message() << "failing halfway, " << piece << " bytes a read");
+        TwoSettings s;
+        PieceStream stream(s.saved, piece, s.saved.size() / 2);
+        EXPECT_EQ(cs::component(*s.target).setState(&stream), Steinberg::kResultFalse);
+        EXPECT_EQ(cs::get(*s.target), s.targetBefore);
+    }
+}

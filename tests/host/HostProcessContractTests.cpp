@@ -65,3 +65,34 @@ TEST_F(HostTest, BlocksLongerThanPreparedSoundLikeOneBlock)
         EXPECT_GT(std::stof(run.output.substr(same.size())), 0.05f) << run.output;
     }
 }
+
+// Host calls outside the contract get the contract's answer and change nothing: no exception out
+// of the module, no set-up the plug-in cannot run, no NaN stored.
+TEST_F(HostTest, OutOfContractHostCallsGetTheContractsAnswer)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"parameter-info", "40"}, "result invalid\n"}, // one past the count
+        {{"parameter-info", "-1"}, "result invalid\n"},
+        {{"parameter-info", "2147483647"}, "result invalid\n"},
+        {{"unit-info", "-2147483648"}, "result invalid\n"},
+        {{"set-up-rate", "0"}, "result false\n"},
+        {{"set-up-rate", "nan"}, "result false\n"},
+        {{"set-up-rate", "-48000"}, "result false\n"},
+        {{"set-up-rate", "inf"}, "result false\n"},
+        {{"set-up-block", "2147483647"}, "result false\n"},
+        {{"set-up-while-active"}, "result false\n"},
+        {{"process-64"}, "result false, buffers untouched\n"},
+        {{"buses", "2"}, "result false\n"},
+        {{"nan-value"}, "result invalid, value kept\n"},
+        {{"nan-text"}, "result false\n"},
+    };
+    for (const auto& [args, expected] : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        std::vector<std::string> call{"call"};
+        call.insert(call.end(), args.begin(), args.end());
+        const auto run = runProcessChild(call);
+        EXPECT_TRUE(run.exitedCleanly()) << "status " << run.status << "; output: " << run.output;
+        EXPECT_EQ(run.output, expected);
+    }
+}

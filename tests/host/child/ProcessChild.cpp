@@ -5,18 +5,22 @@
 //     process_child refused unprepared|set-up|released|negative LENGTH
 //         One stereo call of LENGTH samples (negative: on a prepared instance) with every input and
 //         output sample set to a marker; prints "result R, buffers untouched|written".
+//     process_child call CASE [ARG]
+//         One host call outside its contract (CASE and ARG as in callOutOfContract); prints
+//         "result R" and, where the call could have changed something, what became of it.
 //     process_child pieces LENGTH...
 //         Calls of these lengths, repeated in turn for kRenderLength samples, on an instance
 //         prepared for kPrepared samples, and the same input in one call on an instance prepared
 //         for all of it; prints "same as one block, peak P", or the first call that was refused
 //         or whose output differs.
 //
-// R is "ok", "false" or the number returned.
-#include "ComponentState.h"
+// R is "ok", "false", "invalid" or the number returned.
+#include "DirectController.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -85,7 +89,10 @@ Vst::IAudioProcessor& audioProcessor(juce::AudioPluginInstance& p)
 
 std::string resultText(tresult r)
 {
-    return r == kResultOk ? "ok" : r == kResultFalse ? "false" : std::to_string(r);
+    return r == kResultOk          ? "ok"
+           : r == kResultFalse     ? "false"
+           : r == kInvalidArgument ? "invalid"
+                                   : std::to_string(r);
 }
 
 // A tone on the left and noise on the right for the first half, then silence for the echoes.
@@ -133,6 +140,81 @@ int refused(const std::string& when, int length)
     const auto result = audioProcessor(*p).process(block.data);
     std::printf("result %s, buffers %s\n", resultText(result).c_str(),
                 block.untouched() ? "untouched" : "written");
+    return 0;
+}
+
+// The host calls a test host makes outside the contract.
+int callOutOfContract(const std::string& name, const std::string& arg)
+{
+    auto p = HostTest::load();
+    auto& processor = audioProcessor(*p);
+    DirectController controller(*p);
+    Vst::ParameterInfo first{};
+    if (controller->getParameterInfo(0, first) != kResultOk)
+        return 3;
+    const auto firstValue = controller->getParamNormalized(first.id);
+    const double number = arg.empty() ? 0.0 : std::stod(arg);
+    tresult r = kNotImplemented;
+    std::string after;
+
+    if (name == "parameter-info")
+    {
+        Vst::ParameterInfo info{};
+        r = controller->getParameterInfo((int32) number, info);
+    }
+    else if (name == "unit-info")
+    {
+        Vst::IUnitInfo* units = nullptr;
+        if (controller->queryInterface(Vst::IUnitInfo::iid, (void**) &units) != kResultOk)
+            return 3;
+        Vst::UnitInfo info{};
+        r = units->getUnitInfo((int32) number, info);
+    }
+    else if (name == "set-up-rate" || name == "set-up-block")
+    {
+        Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, kPrepared, HostTest::kSampleRate};
+        if (name == "set-up-rate")
+            setup.sampleRate = number;
+        else
+            setup.maxSamplesPerBlock = (int32) number;
+        r = processor.setupProcessing(setup);
+    }
+    else if (name == "set-up-while-active")
+    {
+        p->prepareToPlay(HostTest::kSampleRate, kPrepared);
+        Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, kPrepared, 96000.0};
+        r = processor.setupProcessing(setup);
+    }
+    else if (name == "process-64")
+    {
+        // The plug-in said it cannot process 64-bit samples; the host sends them anyway.
+        p->prepareToPlay(HostTest::kSampleRate, kPrepared);
+        Block block(kPrepared);
+        block.data.symbolicSampleSize = Vst::kSample64;
+        r = processor.process(block.data);
+        after = block.untouched() ? ", buffers untouched" : ", buffers written";
+    }
+    else if (name == "buses")
+    {
+        std::vector<Vst::SpeakerArrangement> stereo((size_t) number, Vst::SpeakerArr::kStereo);
+        r = processor.setBusArrangements(stereo.data(), (int32) number, stereo.data(), (int32) number);
+    }
+    else if (name == "nan-value")
+    {
+        r = controller->setParamNormalized(first.id, std::numeric_limits<double>::quiet_NaN());
+        after = controller->getParamNormalized(first.id) == firstValue ? ", value kept" : ", value changed";
+    }
+    else if (name == "nan-text")
+    {
+        Vst::String128 text{};
+        const char nan[] = "nan";
+        std::copy(std::begin(nan), std::end(nan), text);
+        Vst::ParamValue value = 0.5;
+        r = controller->getParamValueByString(first.id, text, value);
+    }
+    else
+        return 2;
+    std::printf("result %s%s\n", resultText(r).c_str(), after.c_str());
     return 0;
 }
 
@@ -195,6 +277,8 @@ int main(int argc, char** argv)
     int status = 2;
     if (args.size() == 3 && args[0] == "refused")
         status = refused(args[1], std::stoi(args[2]));
+    else if ((args.size() == 2 || args.size() == 3) && args[0] == "call")
+        status = callOutOfContract(args[1], args.size() == 3 ? args[2] : "");
     else if (args.size() >= 2 && args[0] == "pieces")
     {
         std::vector<int> lengths;
