@@ -234,8 +234,8 @@ private:
 TEST_F(HostTest, ProgramChosenByTheHostCallsTheHostBackOnlyAfterItsCallReturns)
 {
     auto p = load();
+    LockingHandler handler; // outlives the controller, which lets go of it when it is destroyed
     DirectController controller(*p);
-    LockingHandler handler;
     ASSERT_EQ(controller->setComponentHandler(&handler), Steinberg::kResultOk);
     const auto programId = controller.programParameter();
     const auto& program = factoryPresetTable()[155];
