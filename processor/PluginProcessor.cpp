@@ -1,4 +1,5 @@
 #include "processor/PluginProcessor.h"
+#include "processor/StateVocabulary.h"
 
 namespace
 {
@@ -10,7 +11,7 @@ VRXT590AudioProcessor::VRXT590AudioProcessor()
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters(*this, nullptr, "VRXT590", createLayout())
+      parameters(*this, nullptr, vrxt590::stateNames::kRoot.data(), createLayout())
 {
     cacheParameterPointers();
     orderStateLikeTheLayout();

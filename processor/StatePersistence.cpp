@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 #include "processor/StateReader.h"
+#include "processor/StateVocabulary.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,19 +8,21 @@
 
 namespace
 {
-const juce::Identifier kStores{"STORES"};
-const juce::Identifier kKeypad{"K"};
-const juce::Identifier kStore{"S"};
-const juce::Identifier kPreset{"preset"};
-const juce::Identifier kUiWidth{"uiWidth"};
-const juce::Identifier kCurrent{"current"};
-const juce::Identifier kDelayFirst{"dA"};
-const juce::Identifier kDelaySecond{"dB"};
-const juce::Identifier kPitchFirst{"pA"};
-const juce::Identifier kPitchSecond{"pB"};
-const juce::Identifier kId{"id"};
-const juce::Identifier kValue{"value"};
-const juce::Identifier kParam{"PARAM"};
+namespace names = vrxt590::stateNames;
+const juce::Identifier kStores{names::kStores.data()};
+const juce::Identifier kKeypad{names::kKeypad.data()};
+const juce::Identifier kStore{names::kMemory.data()};
+const juce::Identifier kPreset{names::kPreset.data()};
+const juce::Identifier kUiWidth{names::kUiWidth.data()};
+const juce::Identifier kCurrent{names::kCurrent.data()};
+const juce::Identifier kDelayFirst{names::kDelayFirst.data()};
+const juce::Identifier kDelaySecond{names::kDelaySecond.data()};
+const juce::Identifier kPitchFirst{names::kPitchFirst.data()};
+const juce::Identifier kPitchSecond{names::kPitchSecond.data()};
+const juce::Identifier kId{names::kId.data()};
+const juce::Identifier kValue{names::kValue.data()};
+const juce::Identifier kParam{names::kParam.data()};
+const juce::Identifier kVersion{names::kVersion.data()};
 
 // The framework writes a double with 15 significant digits, which does not give every double
 // back; such a value is written with as many digits as it takes to read back exactly.
@@ -100,6 +103,7 @@ void VRXT590AudioProcessor::getStateInformation(juce::MemoryBlock& destData)
         }
 
     state.appendChild(stores, nullptr);
+    state.setProperty(kVersion, names::kCurrentVersion, nullptr);
 
     if (auto xml = state.createXml())
         copyXmlToBinary(*xml, destData);

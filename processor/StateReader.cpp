@@ -12,6 +12,7 @@ namespace vrxt590
 {
 namespace
 {
+namespace names = stateNames;
 using L = StateLimits;
 
 bool isSpace(char c)
@@ -130,17 +131,19 @@ Field fieldOf(Role role, std::string_view name)
     switch (role)
     {
     case Role::param:
-        return name == "id" ? Field::id : name == "value" ? Field::value : Field::none;
+        return name == names::kId ? Field::id : name == names::kValue ? Field::value : Field::none;
     case Role::stores:
-        return name == "preset" ? Field::preset : name == "uiWidth" ? Field::uiWidth : Field::none;
+        return name == names::kPreset    ? Field::preset
+               : name == names::kUiWidth ? Field::uiWidth
+                                         : Field::none;
     case Role::keypad:
-        return name == "current" ? Field::current : Field::none;
+        return name == names::kCurrent ? Field::current : Field::none;
     case Role::memory:
-        return name == "dA"   ? Field::delayFirst
-               : name == "dB" ? Field::delaySecond
-               : name == "pA" ? Field::pitchFirst
-               : name == "pB" ? Field::pitchSecond
-                              : Field::none;
+        return name == names::kDelayFirst    ? Field::delayFirst
+               : name == names::kDelaySecond ? Field::delaySecond
+               : name == names::kPitchFirst  ? Field::pitchFirst
+               : name == names::kPitchSecond ? Field::pitchSecond
+                                             : Field::none;
     case Role::root:
     case Role::ignored:
         return Field::none;
@@ -256,9 +259,9 @@ private:
         switch (parent.role)
         {
         case Role::root:
-            if (name == "PARAM")
+            if (name == names::kParam)
                 return Role::param;
-            if (name == "STORES" && !result.state.stores)
+            if (name == names::kStores && !result.state.stores)
             {
                 result.state.stores.emplace();
                 return Role::stores;

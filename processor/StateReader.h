@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/StateVocabulary.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -111,5 +113,5 @@ double readStateNumber(std::string_view text);
 StateRead readStateBlock(const void* data, std::size_t size);
 
 // Reads the document text alone; `rootTag` is the only root it takes.
-StateRead readStateText(std::string_view text, std::string_view rootTag = "VRXT590");
+StateRead readStateText(std::string_view text, std::string_view rootTag = stateNames::kRoot);
 } // namespace vrxt590

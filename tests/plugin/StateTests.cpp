@@ -91,6 +91,7 @@ TEST_F(ProcessorTest, SavedBlockLayout)
     auto xml = juce::AudioProcessor::getXmlFromBinary(block.getData(), (int) block.getSize());
     ASSERT_NE(xml, nullptr);
     EXPECT_TRUE(xml->hasTagName("VRXT590"));
+    EXPECT_EQ(xml->getStringAttribute("version"), "1");
     EXPECT_EQ(xml->getNumChildElements(), 39);
     EXPECT_TRUE(xml->getChildElement(0)->hasTagName("PARAM"));
     EXPECT_EQ(xml->getChildElement(0)->getStringAttribute("id"), "inA");
@@ -115,6 +116,24 @@ TEST_F(ProcessorTest, SavedBlockLayout)
         storesCount += child->hasTagName("STORES") ? 1 : 0;
     EXPECT_EQ(storesCount, 1);
     EXPECT_TRUE(again->getChildElement(again->getNumChildElements() - 1)->hasTagName("STORES"));
+}
+
+// A state without a version (every earlier release's) is read as version 1; a newer version's
+// parts this build does not know are dropped and the rest is read.
+TEST_F(ProcessorTest, StatesOfOtherVersionsLoadAsFarAsTheyMatch)
+{
+    for (const char* root :
+         {"<VRXT590>", "<VRXT590 version=\"1\">", "<VRXT590 version=\"7\" colour=\"red\">"})
+    {
+        SCOPED_TRACE(root);
+        restoreState(*processor, wrapXml(juce::String(root) +
+                                         "<PARAM id=\"delayA\" value=\"333\" unit=\"ms\"/><LFO rate=\"2\"/>"
+                                         "<STORES preset=\"12\" uiWidth=\"800\"/></VRXT590>"));
+        EXPECT_EQ(processor->getParam("delayA"), 333.0f);
+        EXPECT_EQ(processor->getCurrentProgram(), 12);
+        restoreState(*processor, wrapXml("<VRXT590><PARAM id=\"delayA\" value=\"100\"/></VRXT590>"));
+        ASSERT_EQ(processor->getParam("delayA"), 100.0f);
+    }
 }
 
 TEST_F(ProcessorTest, PartialStoresAndClamps)
