@@ -135,15 +135,7 @@ fi
 
 stage "Release tests"
 log="$(mktemp)"
-left_out=()
-if [ "$release_checks" -eq 1 ]; then
-    # Known to fail on Debian 13 (jalv 1.6.8, suil 0.10.22, GTK 3.24.49): the host's window keeps
-    # the panel's opening size as its minimum and does not always shrink after growing. Left out
-    # here until that is mended; it runs in the full run on the release machine.
-    left_out=(-E '^lv2\.jalv_checks$')
-    echo "left out on this release: lv2.jalv_checks"
-fi
-(cd "$build" && ctest --output-on-failure -j2 --no-tests=error "${left_out[@]}") | tee "$log"
+(cd "$build" && ctest --output-on-failure -j2 --no-tests=error) | tee "$log"
 # The tests of the wide instruction set skip on a processor without it. CI's machine has it, so
 # there a skip means they did not run at all.
 if [ "${CI:-}" = "true" ] && grep -E "Test +#[0-9]+: [^ ]*Wide[^ ]* .*Skipped" "$log"; then
