@@ -79,10 +79,12 @@ private:
 #else
         const auto* pattern = "*.so";
 #endif
-        juce::File binary;
-        for (const auto& f :
-             HostTest::bundle().getChildFile("Contents").findChildFiles(juce::File::findFiles, true, pattern))
-            binary = f;
+        // The Windows test host is handed the module file inside the bundle, the Linux one the bundle.
+        juce::File binary = HostTest::bundle();
+        if (!binary.existsAsFile())
+            for (const auto& f :
+                 binary.getChildFile("Contents").findChildFiles(juce::File::findFiles, true, pattern))
+                binary = f;
 #if JUCE_WINDOWS
         module = LoadLibraryW(binary.getFullPathName().toWideCharPointer());
         if (module == nullptr)
