@@ -48,7 +48,7 @@ presets="$(awk '/^\tPresets:/ { on = 1; sub(/^\tPresets: */, ""); if ($0 != "") 
 [ "$presets" -eq 201 ] || fail "expected 201 presets, found $presets"
 
 echo "lv2info files the plug-in as a delay"
-# The class names come from the LV2 specification's own bundle (Debian package lv2-dev).
+# The class names come from LV2's own core bundle, lv2core.ttl (Debian package lv2-dev).
 LV2_PATH="$lv2_folder:/usr/lib/lv2" lv2info "$uri" >"$work/lv2info-class.txt"
 grep -qxP '\tClass: +Delay Plugin' "$work/lv2info-class.txt" ||
     fail "lv2info does not give the class Delay Plugin: $(grep -m1 'Class:' "$work/lv2info-class.txt")"
