@@ -1,5 +1,6 @@
 // Throughput of the whole engine and of its hot spots. "xRealTime" is seconds of audio per CPU
 // second; "coreShare" the fraction of one core the engine needs to keep up.
+#include "bench/common/KnobMoves.h"
 #include "bench/common/Noise.h"
 #include "engine/PitchSearch.h"
 #include "engine/QuadEngine.h"
@@ -41,14 +42,7 @@ void setRealTimeCounters(benchmark::State& state, double rate, int samplesPerIte
         benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Before the figure is taken: nothing since preparing, or two knobs moved while playing and moved
-// back (channel A's input and the A/B output, a tenth of a second each, in the warm-up's first
-// second), as a hand, an automation lane or a program change does.
-enum class Played
-{
-    freshlyPrepared,
-    knobsMoved,
-};
+using benchknobs::Played;
 
 // Arguments: host rate, block size, instruction set (0 baseline, 1 wide where the CPU has it).
 void runEngine(benchmark::State& state, const QuadParams& params, bool silenceAfterWarmUp = false,
@@ -79,16 +73,8 @@ void runEngine(benchmark::State& state, const QuadParams& params, bool silenceAf
         engine->process(l.data(), r.data(), block, p);
     };
     // Two seconds first, so echoes, splices and the ping loop are under way.
-    const int tenth = static_cast<int>(0.1 * rate / block);
     for (int i = 0; i < static_cast<int>(2.0 * rate / block); ++i)
-    {
-        QuadParams p = params;
-        if (played == Played::knobsMoved && i >= tenth && i < 2 * tenth)
-            p.unit[0].in[0] += 1.5f;
-        if (played == Played::knobsMoved && i >= 2 * tenth && i < 3 * tenth)
-            p.unit[0].output -= 1.5f;
-        next(p);
-    }
+        next(benchknobs::duringWarmUp(params, played, i, rate, block));
     // Then silence in: the echoes and the feedback still circulate and die away in the memories.
     silent = silenceAfterWarmUp;
     for (auto _ : state)

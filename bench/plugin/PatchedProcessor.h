@@ -3,6 +3,7 @@
 
 // A processor set to one of the reference patches, as the plug-in benchmarks run it.
 #include "processor/PluginProcessor.h"
+#include "bench/common/KnobMoves.h"
 #include "bench/common/Noise.h"
 #include "tests/common/ReferencePatches.h"
 
@@ -36,14 +37,7 @@ inline void fillNoise(juce::AudioBuffer<float>& input)
     }
 }
 
-// What a player has done by the time the figure is taken: nothing since the host prepared the
-// plug-in, or moved two knobs while it played (channel A's input and the A/B output, a tenth of a
-// second each) and moved them back, as a hand, an automation lane or a program change does.
-enum class Played
-{
-    freshlyPrepared,
-    knobsMoved,
-};
+using benchknobs::Played;
 
 // Sets `patch`, prepares at `rate` and runs two seconds of noise, so that echoes, splices and the
 // ping loop are under way (with `played`, the knobs moved in its first second). False if the
@@ -57,20 +51,10 @@ inline bool preparePatched(VRXT590AudioProcessor& processor, const vrxt590::Quad
         return false;
     processor.prepareToPlay(rate, kBlock);
     juce::MidiBuffer midi;
-    const int blocks = (int) (2.0 * rate / kBlock);
-    const int tenth = (int) (0.1 * rate / kBlock);
-    for (int i = 0; i < blocks; ++i)
+    for (int i = 0; i < (int) (2.0 * rate / kBlock); ++i)
     {
         if (played == Played::knobsMoved)
-        {
-            auto moved = patch;
-            if (i >= tenth && i < 2 * tenth)
-                moved.unit[0].in[0] += 1.5f;
-            if (i >= 2 * tenth && i < 3 * tenth)
-                moved.unit[0].output -= 1.5f;
-            if (i >= tenth && i <= 3 * tenth)
-                setAll(processor, moved);
-        }
+            setAll(processor, benchknobs::duringWarmUp(patch, played, i, rate, kBlock));
         buffer.makeCopyOf(input, true);
         processor.processBlock(buffer, midi);
     }

@@ -121,41 +121,15 @@ inline const Case kCases[] = {
     {"deep nesting behind a comment", [] { return ours(behindAComment("<!-->", repeat("<E>", 130000))); },
      StateRefusal::comment},
     // The framework's reader loops for good on an instruction inside an element.
-    {"instruction in an element",
-     []
-     {
-         return std::string("<VRXT590><?"
-                            "?>7");
-     },
-     StateRefusal::instruction},
-    {"instruction behind a comment",
-     []
-     {
-         return ours(behindAComment("<!-->", "<?"
-                                             "?>"));
-     },
+    {"instruction in an element", [] { return std::string("<VRXT590><?\?>7"); }, StateRefusal::instruction},
+    {"instruction behind a comment", [] { return ours(behindAComment("<!-->", "<?\?>")); },
      StateRefusal::comment},
-    {"instruction behind a short comment",
-     []
-     {
-         return ours(behindAComment("<!--->", "<?"
-                                              "?>"));
-     },
+    {"instruction behind a short comment", [] { return ours(behindAComment("<!--->", "<?\?>")); },
      StateRefusal::comment},
     // A name with a character one reader allows in names and another ends them on.
-    {"instruction in a value after a strange name",
-     []
-     {
-         return ours("<X a!b=\"<?"
-                     "?>\"/>");
-     },
+    {"instruction in a value after a strange name", [] { return ours("<X a!b=\"<?\?>\"/>"); },
      StateRefusal::malformedTag},
-    {"instruction after a strange name",
-     []
-     {
-         return std::string("<VRXT590 X!=\"\"><?"
-                            "?>7</VRXT590>");
-     },
+    {"instruction after a strange name", [] { return std::string("<VRXT590 X!=\"\"><?\?>7</VRXT590>"); },
      StateRefusal::malformedTag},
     // Binary attributes carry a size the framework's tree reader allocates before it looks.
     {"binary attribute of size -1", [] { return ours("<X" + binaryAttribute("-1") + "/>"); },

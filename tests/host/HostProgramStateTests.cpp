@@ -4,6 +4,8 @@
 #include "processor/ParameterTable.h"
 
 #include <atomic>
+#include <optional>
+#include <string>
 #include <mutex>
 #include <thread>
 
@@ -31,35 +33,38 @@ double normalisedFor(const vrxt590::params::Param& param, double plain)
     return plain; // switches
 }
 
-// Whether every parameter the host shows equals what the plug-in holds.
-bool hostViewMatchesPlugin(juce::AudioPluginInstance& p)
+// The first parameter the host shows at another value than the plug-in holds, or nothing.
+std::optional<std::string> hostViewMismatch(juce::AudioPluginInstance& p)
 {
     const auto values = pluginValues(p);
     const auto params = HostTest::pluginParameters(p);
-    for (int i = 0; i < params.size() && i < vrxt590::params::kCount; ++i)
+    if ((int) params.size() != vrxt590::params::kCount)
+        return "the host lists " + std::to_string(params.size()) + " parameters";
+    for (int i = 0; i < params.size(); ++i)
     {
         const auto& param = vrxt590::params::kTable[i];
         const auto it = values.find(param.id);
-        if (it == values.end() || std::abs(params[i]->getValue() - normalisedFor(param, it->second)) > 1.0e-4)
-            return false;
+        if (it == values.end())
+            return std::string(param.id) + " is not in the plug-in's state";
+        const auto expected = normalisedFor(param, it->second);
+        if (std::abs(params[i]->getValue() - expected) > 1.0e-4)
+            return std::string(param.id) + ": the host shows " + std::to_string(params[i]->getValue()) +
+                   ", the plug-in holds " + std::to_string(it->second) + " (" + std::to_string(expected) +
+                   ")";
     }
-    return true;
+    return std::nullopt;
+}
+
+bool hostViewMatchesPlugin(juce::AudioPluginInstance& p)
+{
+    return !hostViewMismatch(p);
 }
 
 // Asserts that every parameter the host shows equals what the plug-in holds.
 void expectHostViewMatchesPlugin(juce::AudioPluginInstance& p)
 {
-    const auto values = pluginValues(p);
-    const auto params = HostTest::pluginParameters(p);
-    ASSERT_EQ((int) params.size(), vrxt590::params::kCount);
-    for (int i = 0; i < params.size(); ++i)
-    {
-        const auto& param = vrxt590::params::kTable[i];
-        const auto it = values.find(param.id);
-        ASSERT_NE(it, values.end()) << param.id;
-        EXPECT_NEAR(params[i]->getValue(), normalisedFor(param, it->second), 1.0e-4)
-            << param.id << " plug-in holds " << it->second;
-    }
+    const auto mismatch = hostViewMismatch(p);
+    EXPECT_FALSE(mismatch) << *mismatch;
 }
 } // namespace
 

@@ -209,8 +209,7 @@ TEST_F(ProcessorTest, UnusableBlocksChangeNothing)
         bad.push_back(wrapText(juce::String(deep)));
     }
     // A processing instruction inside an element once hung the framework's reader for good.
-    bad.push_back(wrapText("<VRXT590><?"
-                           "?>7"));
+    bad.push_back(wrapText("<VRXT590><?\?>7"));
     bad.push_back(
         wrapText("<?xml version=\"1.0\"?><VRXT590><PARAM id=\"inA\" value=\"1\"/><?pi?></VRXT590>"));
     for (const auto& block : bad)
