@@ -14,7 +14,7 @@ set(VRX_PATCH_DIR "${CMAKE_CURRENT_LIST_DIR}/patches")
 #   part                    | builds  | patches
 set(VRX_FRAMEWORK_PATCHES
     "juce_gui_extra     | ALL     | juce_XEmbedComponent"
-    "juce_audio_formats | ALL     | juce_AudioFormatReaders"
+    "juce_audio_formats | ALL     | juce_FlacReader"
     "juce_gui_basics    | LINUX   | juce_LinuxWindowing juce_LinuxWindowSizeHints"
     "juce_events        | LINUX   | juce_Timer"
     "juce_graphics      | WINDOWS | juce_JPEGLoader"

@@ -12,3 +12,10 @@ target_compile_options(state_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
 # the sanitizer runtime to the executable that loads it (the test host), so its link may not
 # insist on every symbol being defined.
 target_link_options(VRXT590_VST3 PRIVATE -Wl,-z,undefs)
+
+# libFuzzer target for vrx-render's input files (tools/render).
+add_executable(audio_file_fuzzer "${PROJECT_SOURCE_DIR}/tests/fuzz/AudioFileFuzzer.cpp")
+vrx_use_hosting(audio_file_fuzzer)
+target_link_libraries(audio_file_fuzzer PRIVATE vrx_render_input)
+target_link_options(audio_file_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)
+target_compile_options(audio_file_fuzzer PRIVATE -fsanitize=fuzzer,address,undefined)

@@ -183,7 +183,7 @@ san="$root/build-fuzz"
 stage "ASan/UBSan build"
 CC=clang CXX=clang++ cmake -S "$root" -B "$san" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVRX_FUZZ=ON -DVRX_BUILD_TESTS=ON -DVRX_BUILD_BENCH=OFF
-cmake --build "$san" --target state_fuzzer engine_tests keypad_tests program_tests plugin_tests host_tests
+cmake --build "$san" --target state_fuzzer audio_file_fuzzer engine_tests keypad_tests program_tests plugin_tests host_tests
 
 # A bounded fuzzing run of the saved-state reader (the same code on every release).
 if [ "$release_checks" -eq 0 ]; then
@@ -196,6 +196,15 @@ if [ "$release_checks" -eq 0 ]; then
         -rss_limit_mb=2048 -dict="$root/tests/fuzz/state.dict" "$corpus" 2>&1 | tail -n 3
     rm -rf "$corpus"
     echo "state fuzzer: 20000 runs without a failure"
+
+    # And of vrx-render's input files (WAV, AIFF, FLAC), with the same limits.
+    stage "audio file fuzzer"
+    corpus="$(mktemp -d)"
+    cp "$root"/tests/fuzz/audio-corpus/* "$corpus"/
+    "$san/audio_file_fuzzer" -runs=20000 -seed=1 -max_len=16384 -timeout=20 -malloc_limit_mb=1024 \
+        -rss_limit_mb=2048 -dict="$root/tests/fuzz/audio.dict" "$corpus" 2>&1 | tail -n 3
+    rm -rf "$corpus"
+    echo "audio file fuzzer: 20000 runs without a failure"
 fi
 
 stage "ASan/UBSan tests"

@@ -4,10 +4,6 @@
 
 namespace
 {
-// The framework's WAV and AIFF readers, as patched for this build, never give more audio than the
-// file holds; when the header claims more, they note the shortfall in bytes under this key.
-const char* const kBytesMissingKey = "DataBytesMissing";
-
 juce::AudioFormat* formatFor(const juce::File& file)
 {
     return audioFormats().findFormatForFileExtension(file.getFileExtension());
@@ -46,47 +42,17 @@ juce::AudioFormatManager& audioFormats()
     return manager;
 }
 
-std::unique_ptr<juce::AudioFormatReader> openInput(const juce::File& file, juce::String& error)
+std::unique_ptr<InputAudio> openInput(const juce::File& file, juce::String& error)
 {
-    if (!file.existsAsFile())
+    const auto name = file.getFullPathName();
+    std::string why;
+    auto source = std::make_unique<FileByteSource>(name.toStdString(), why);
+    if (!source->isOpen())
     {
-        error = "cannot read " + file.getFullPathName() + ": no such file";
+        error = "cannot read " + name + ": " + juce::String::fromUTF8(why.c_str()).toLowerCase();
         return nullptr;
     }
-    if (!file.hasReadAccess())
-    {
-        error = "cannot read " + file.getFullPathName() + ": permission denied";
-        return nullptr;
-    }
-    std::unique_ptr<juce::AudioFormatReader> reader(audioFormats().createReaderFor(file));
-    if (reader == nullptr)
-    {
-        error = "cannot read " + file.getFullPathName() + ": not a WAV, AIFF or FLAC file";
-        return nullptr;
-    }
-    if (reader->numChannels < 1 || reader->numChannels > 2)
-    {
-        error = file.getFileName() + " has " + juce::String(reader->numChannels) +
-                " channels; only mono and stereo files can be rendered";
-        return nullptr;
-    }
-    if (reader->sampleRate < 8000.0 || reader->sampleRate > 384000.0)
-    {
-        error = file.getFileName() + " has an unsupported sample rate (" + juce::String(reader->sampleRate) +
-                " Hz)";
-        return nullptr;
-    }
-    if (const auto missing = reader->metadataValues.getValue(kBytesMissingKey, {}); missing.isNotEmpty())
-    {
-        // A shortfall would otherwise play as silence.
-        const double frameBytes = reader->numChannels * reader->bitsPerSample / 8.0;
-        const double there = (double) reader->lengthInSamples / reader->sampleRate;
-        const double claimed = there + missing.getLargeIntValue() / frameBytes / reader->sampleRate;
-        error = file.getFullPathName() + " is cut short: " + missing + " bytes of its audio are missing (" +
-                juce::String(claimed, 3) + " s claimed, " + juce::String(there, 3) + " s there)";
-        return nullptr;
-    }
-    return reader;
+    return openInputAudio(std::move(source), name, error);
 }
 
 juce::String checkOutputPath(const juce::File& in, const juce::File& out, bool force)
@@ -106,10 +72,13 @@ juce::String checkOutputPath(const juce::File& in, const juce::File& out, bool f
     return {};
 }
 
-juce::String chooseBits(const juce::File& out, int requested, const juce::AudioFormatReader& input, int& bits)
+juce::String chooseBits(const juce::File& out, int requested, const InputFormat& input, int& bits)
 {
     auto* format = formatFor(out);
-    bits = requested != 0 ? requested : juce::jlimit(16, 32, (int) input.bitsPerSample);
+    bits = requested != 0                       ? requested
+           : input.bits <= 16 && !input.isFloat ? 16
+           : input.bits <= 24 && !input.isFloat ? 24
+                                                : 32;
     if (!format->getPossibleBitDepths().contains(bits))
         return format->getFormatName().upToFirstOccurrenceOf(" file", false, true) + " output holds " +
                describeDepths(format->getPossibleBitDepths()) + " bits, not " + juce::String(bits) +

@@ -1,25 +1,26 @@
 #pragma once
 
+#include "InputAudio.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
-// Reading the input and writing the output through the framework's WAV, AIFF and FLAC codecs.
-// The output is written to a temporary file beside the target and renamed over it only once it
+// Opening the input (InputAudio.h) and writing the output through the framework's WAV, AIFF and
+// FLAC codecs. The output is written to a temporary file beside the target and renamed over it only once it
 // is complete and reads back whole, so a failed render never leaves a half-written or
 // clobbered file behind.
 
 juce::AudioFormatManager& audioFormats();
 
-// Opens IN; returns the reader or sets `error`.
-std::unique_ptr<juce::AudioFormatReader> openInput(const juce::File& file, juce::String& error);
+// Opens IN; returns its audio or sets `error`.
+std::unique_ptr<InputAudio> openInput(const juce::File& file, juce::String& error);
 
 // Checks OUT before anything is rendered: known extension, existing folder, not IN itself,
 // and not an existing file unless `force`.
 juce::String checkOutputPath(const juce::File& in, const juce::File& out, bool force);
 
-// The depth to write: `requested` when given, else the input's (32-bit data means float).
-// Fails when the output format cannot hold it.
-juce::String chooseBits(const juce::File& out, int requested, const juce::AudioFormatReader& input,
-                        int& bits);
+// The depth to write: `requested` when given, else the least of 16, 24 and 32 (float) that holds
+// the input's. Fails when the output format cannot hold it.
+juce::String chooseBits(const juce::File& out, int requested, const InputFormat& input, int& bits);
 
 class OutputFile
 {

@@ -42,18 +42,18 @@ int render(const RenderOptions& options)
     if (auto e = checkOutputPath(inFile, outFile, options.force); e.isNotEmpty())
         return fail(e);
     int bits = 0;
-    if (auto e = chooseBits(outFile, options.bits, *reader, bits); e.isNotEmpty())
+    if (auto e = chooseBits(outFile, options.bits, reader->format(), bits); e.isNotEmpty())
         return fail(e);
 
-    const int channels = (int) reader->numChannels;
-    const double rate = reader->sampleRate;
+    const int channels = reader->format().channels;
+    const double rate = reader->format().sampleRate;
     PluginSession session;
     if (auto e = session.load(options.plugin, rate, channels); e.isNotEmpty())
         return fail(e);
     if (auto e = session.configure(options); e.isNotEmpty())
         return fail(e);
 
-    const juce::int64 inputLength = reader->lengthInSamples;
+    const juce::int64 inputLength = reader->format().frames;
     const double maxTail = options.tailAuto ? session.tailSeconds() : options.tailSeconds;
     const auto tailLength = (juce::int64) std::llround(maxTail * rate);
     const auto quietNeeded = (juce::int64) std::llround(kQuietSeconds * rate);
@@ -75,9 +75,9 @@ int render(const RenderOptions& options)
         if (position < inputLength)
         {
             const int fromFile = (int) std::min<juce::int64>(n, inputLength - position);
-            // The readers give what the file holds up to the length its header claims; a FLAC
-            // stream is only known to end early once it is decoded that far.
-            if (!reader->read(&buffer, 0, fromFile, position, true, channels > 1))
+            // The length was checked against the file when it was opened; a FLAC stream is only
+            // known to end early, or to be damaged, once it is decoded that far.
+            if (!reader->read(buffer.getArrayOfWritePointers(), position, fromFile))
                 return fail("reading " + inFile.getFullPathName() + " failed at " +
                             juce::String((double) position / rate, 3) + " s of the " +
                             juce::String((double) inputLength / rate, 3) +
