@@ -201,10 +201,10 @@ if [ "$release_checks" -eq 0 ]; then
     stage "audio file fuzzer"
     corpus="$(mktemp -d)"
     cp "$root"/tests/fuzz/audio-corpus/* "$corpus"/
-    "$san/audio_file_fuzzer" -runs=20000 -seed=1 -max_len=16384 -timeout=20 -malloc_limit_mb=1024 \
+    "$san/audio_file_fuzzer" -runs=200000 -seed=1 -max_len=16384 -timeout=20 -malloc_limit_mb=1024 \
         -rss_limit_mb=2048 -dict="$root/tests/fuzz/audio.dict" "$corpus" 2>&1 | tail -n 3
     rm -rf "$corpus"
-    echo "audio file fuzzer: 20000 runs without a failure"
+    echo "audio file fuzzer: 200000 runs without a failure"
 fi
 
 stage "ASan/UBSan tests"
