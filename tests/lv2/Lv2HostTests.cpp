@@ -1,3 +1,4 @@
+#include "AllocationGuard.h"
 #include "HostFixture.h"
 
 #include <set>
@@ -45,15 +46,19 @@ protected:
         return -1;
     }
 
-    // A burst of tone and noise, then silence for the delays to ring out, in host-sized blocks.
-    static juce::AudioBuffer<float> render(juce::AudioPluginInstance& p, int length)
+    // A burst of tone and noise, then silence for the delays to ring out, in host-sized blocks
+    // (the prepared length, or the cycle lengths given, in turn). `heapCalls` counts the heap
+    // calls made while processing.
+    static juce::AudioBuffer<float> render(juce::AudioPluginInstance& p, int length,
+                                           const std::vector<int>& cycles = {kBlock}, int* heapCalls = nullptr)
     {
         juce::AudioBuffer<float> out(2, length);
         juce::MidiBuffer midi;
         juce::Random random(11);
-        for (int start = 0; start < length; start += kBlock)
+        size_t cycle = 0;
+        for (int start = 0, n = 0; start < length; start += n)
         {
-            const int n = std::min(kBlock, length - start);
+            n = std::min(cycles[cycle++ % cycles.size()], length - start);
             juce::AudioBuffer<float> block(2, n);
             for (int i = 0; i < n; ++i)
             {
@@ -61,7 +66,16 @@ protected:
                 block.setSample(0, i, sounding ? 0.5f * std::sin(0.0576f * (float) (start + i)) : 0.0f);
                 block.setSample(1, i, sounding ? 0.3f * (random.nextFloat() * 2.0f - 1.0f) : 0.0f);
             }
-            p.processBlock(block, midi);
+            if (heapCalls != nullptr)
+            {
+                AllocationGuard guard;
+                p.processBlock(block, midi);
+                *heapCalls += guard.count();
+            }
+            else
+            {
+                p.processBlock(block, midi);
+            }
             for (int ch = 0; ch < 2; ++ch)
                 out.copyFrom(ch, start, block, ch, 0, n);
         }
@@ -112,6 +126,35 @@ TEST_F(Lv2HostTest, BothFormatsInOneProcessRenderTheSameSamples)
                 ASSERT_EQ(fromVst3.getSample(ch, i), fromLv2.getSample(ch, i))
                     << "channel " << ch << " sample " << i;
         vst3->releaseResources();
+        lv2->releaseResources();
+    }
+}
+
+// A host may run a cycle longer than the block length it stated (and prepared the plug-in for):
+// it sounds as the same audio in prepared-length blocks does, with no heap call on the way.
+TEST_F(Lv2HostTest, CyclesLongerThanTheStatedBlockLengthSoundTheSame)
+{
+    auto vst3 = load(kRate, kBlock);
+    auto lv2 = loadLv2();
+    const int program = 42;
+    vst3->setCurrentProgram(program);
+    lv2->setCurrentProgram(programNamed(*lv2, vst3->getProgramName(program)));
+    prepareStereo(*vst3);
+    const auto expected = render(*vst3, (int) kRate);
+    ASSERT_GT(expected.getMagnitude(0, expected.getNumSamples()), 0.01f);
+    const std::vector<int> cases[] = {{4 * kBlock}, {kBlock + 1}, {777, 1, 1537, 511, 3001, kBlock, 2049}};
+    for (const auto& cycles : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(cycles));
+        prepareStereo(*lv2);
+        int heapCalls = 0;
+        const auto fromLv2 = render(*lv2, (int) kRate, cycles, &heapCalls);
+        EXPECT_EQ(heapCalls, 0);
+        int differing = 0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < expected.getNumSamples(); ++i)
+                differing += fromLv2.getSample(ch, i) != expected.getSample(ch, i);
+        EXPECT_EQ(differing, 0);
         lv2->releaseResources();
     }
 }

@@ -2,13 +2,14 @@
 # checked with Debian's lilv tools (lilv-utils).
 file(GLOB VRX_LV2_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/lv2/*.cpp")
 set(VRX_LV2_FOLDER "${VRX_LV2_BUNDLE}/..")
-add_executable(lv2_tests ${VRX_LV2_TEST_SOURCES} "${CMAKE_CURRENT_SOURCE_DIR}/host/HostMain.cpp")
+add_executable(lv2_tests ${VRX_LV2_TEST_SOURCES} "${CMAKE_CURRENT_SOURCE_DIR}/host/HostMain.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/plugin/AllocationGuard.cpp")
 vrx_use_hosting(lv2_tests)
 target_compile_definitions(lv2_tests PRIVATE
     VRX_PLUGIN_BUNDLE="${VRX_VST3_BUNDLE}"
     VRX_LV2_BUNDLE="${VRX_LV2_BUNDLE}"
     VRX_LV2_URI="${VRX_LV2_URI}")
-target_include_directories(lv2_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/host")
+target_include_directories(lv2_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/host" "${CMAKE_CURRENT_SOURCE_DIR}/plugin")
 target_link_libraries(lv2_tests PRIVATE GTest::gtest)
 add_dependencies(lv2_tests VRXT590_VST3 VRXT590_LV2)
 # An empty home folder, so that the framework's default LV2 locations hold no installed copy.
