@@ -47,6 +47,13 @@ presets="$(awk '/^\tPresets:/ { on = 1; sub(/^\tPresets: */, ""); if ($0 != "") 
                 on { on = 0 }' "$work/lv2info.txt" | grep -c .)"
 [ "$presets" -eq 201 ] || fail "expected 201 presets, found $presets"
 
+echo "lv2info names the maker without an e-mail address"
+# The maker has no e-mail; an empty one would be read as the address of the file stating it.
+grep -qP '^\tAuthor: ' "$work/lv2info.txt" || fail "lv2info gives no maker"
+if grep -q 'Author Email' "$work/lv2info.txt"; then
+    fail "lv2info gives a maker's e-mail: $(grep -m1 'Author Email' "$work/lv2info.txt")"
+fi
+
 echo "lv2info files the plug-in as a delay"
 # The class names come from LV2's own core bundle, lv2core.ttl (Debian package lv2-dev).
 LV2_PATH="$lv2_folder:/usr/lib/lv2" lv2info "$uri" >"$work/lv2info-class.txt"
