@@ -6,6 +6,7 @@
 #include "keypad/Keypad.h"
 #include "processor/FactoryPresets.h"
 #include "processor/ParameterIds.h"
+#include "processor/StateAcceptance.h"
 
 #include <array>
 #include <atomic>
@@ -20,7 +21,7 @@ struct SavedStores;
 
 // The host-facing processor: parameters, the quad delay engine, the two keypads, and what the
 // saved state carries besides the parameters (program index, editor width, keypad memories).
-class VRXT590AudioProcessor : public juce::AudioProcessor
+class VRXT590AudioProcessor : public juce::AudioProcessor, public vrxt590::StateAcceptance
 {
 public:
     VRXT590AudioProcessor();
@@ -43,6 +44,7 @@ public:
     void changeProgramName(int index, const juce::String& newName) override;
     void getStateInformation(juce::MemoryBlock& destData) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
+    bool lastStateAccepted() const noexcept override { return stateAccepted; }
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
@@ -99,6 +101,7 @@ private:
     std::array<std::atomic<float>*, vrxt590::params::kCount> raw{};
 
     bool constructed = false;
+    bool stateAccepted = true; // whether the last setStateInformation took its block
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VRXT590AudioProcessor)
 };

@@ -115,7 +115,8 @@ void VRXT590AudioProcessor::setStateInformation(const void* data, int sizeInByte
 {
     // The block is read once, by our own reader; a refused block changes nothing.
     const auto read = vrxt590::readStateBlock(data, (size_t) juce::jmax(0, sizeInBytes));
-    if (read.refusal != vrxt590::StateRefusal::none)
+    stateAccepted = read.refusal == vrxt590::StateRefusal::none;
+    if (!stateAccepted)
         return;
     applyParameters(read.state.params);
     if (read.state.stores)

@@ -64,6 +64,37 @@ TEST_F(HostTest, DamagedTrailingBlockIsRefusedWhole)
     EXPECT_EQ(cs::get(*s.target), s.targetBefore);
 }
 
+// A state the plug-in does not take is refused as a whole, and the host is told: nothing changes,
+// the host's bypass in the trailing block included.
+TEST_F(HostTest, RefusedStatesReportFailureAndChangeNothing)
+{
+    TwoSettings s;
+    auto bypassed = load();
+    bypassed->setCurrentProgram(155);
+    parameterNamed(*bypassed, "Bypass")->setValueNotifyingHost(1.0f);
+    auto refusedWithBypass = cs::get(*bypassed);
+    const auto root = std::string(refusedWithBypass.data(), refusedWithBypass.size()).find("<VRXT590");
+    ASSERT_NE(root, std::string::npos);
+    refusedWithBypass[root + 1] = 'X'; // a document of another plug-in
+
+    cs::Bytes onlyTrailer(8, '\0');
+    onlyTrailer.insert(onlyTrailer.end(), s.saved.end() - (std::ptrdiff_t) cs::kIdentifierSize,
+                       s.saved.end());
+
+    const std::pair<const char*, cs::Bytes> cases[] = {
+        {"half a state", cs::Bytes(s.saved.begin(), s.saved.begin() + (std::ptrdiff_t) s.saved.size() / 2)},
+        {"1 MB of zeros", cs::Bytes(1 << 20, '\0')},
+        {"a refused block before an intact trailing block", refusedWithBypass},
+        {"the trailing block alone", onlyTrailer},
+    };
+    for (const auto& [name, bytes] : cases)
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(cs::set(*s.target, bytes), Steinberg::kResultFalse);
+        EXPECT_EQ(cs::get(*s.target), s.targetBefore);
+    }
+}
+
 // Private data that fits but is not what the wrapper writes (here a tree claiming a huge number
 // of children) is ignored: the plug-in's own part is still read, the bypass stays as it was.
 TEST_F(HostTest, UnreadablePrivateDataLeavesTheBypassAlone)

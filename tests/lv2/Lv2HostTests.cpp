@@ -50,7 +50,8 @@ protected:
     // (the prepared length, or the cycle lengths given, in turn). `heapCalls` counts the heap
     // calls made while processing.
     static juce::AudioBuffer<float> render(juce::AudioPluginInstance& p, int length,
-                                           const std::vector<int>& cycles = {kBlock}, int* heapCalls = nullptr)
+                                           const std::vector<int>& cycles = {kBlock},
+                                           int* heapCalls = nullptr)
     {
         juce::AudioBuffer<float> out(2, length);
         juce::MidiBuffer midi;

@@ -54,6 +54,9 @@ const Case kCases[] = {
     {"no dot", {"string", "ABCD"}, kRefused},
     {"empty", {"string", ""}, kRefused},
     {"size zero", {"string", "0."}, kRefused},
+    // Text that decodes, to blocks the plug-in refuses: zeros, and a repeating byte pattern.
+    {"1000 zero bytes", {"string", "1000." + std::string(1334, '.')}, kRefused},
+    {"1000 patterned bytes", {"string", "1000." + std::string(1334, 'A')}, kRefused},
     {"program out of range", {"program", "100000"}, kRefused},
     {"negative program", {"program", "-1"}, kRefused},
     // What the plug-in itself saves is still restored.
