@@ -21,14 +21,14 @@ set(VRX_FRAMEWORK_PATCHES
     "juce_gui_basics    | WINDOWS | juce_win32_Windowing juce_win32_Windowing_TemporaryMoves"
     "VST3               | ALL     | juce_VST3_StateTrailingBlock juce_VST3_ProgramChange
                                     juce_VST3_ProcessContract juce_VST3_HostCallContract
-                                    juce_LinuxMessageThread juce_VST3_StateRefusal"
+                                    juce_LinuxMessageThread juce_LinuxDisplayOnDemand juce_VST3_StateRefusal"
     "LV2                | LINUX   | juce_LV2_MessageThreadInclude juce_LV2_MakerEmail
                                     juce_LV2_NoHostFeatures juce_LV2_StateDecoding
                                     juce_LV2_ControlPorts juce_LV2_LongCycles
                                     juce_LV2_StalePortValues juce_LV2_EditorPortWrites
                                     juce_LV2_OptionalAtomPorts juce_LV2_PresetPortValues
                                     juce_LV2_EditorSize juce_LV2_ValidMetadata
-                                    juce_LinuxMessageThread juce_LV2_StateRefusal")
+                                    juce_LinuxMessageThread juce_LinuxDisplayOnDemand juce_LV2_StateRefusal")
 
 foreach(vrx_name IN LISTS VRX_WITHOUT_PATCHES)
     if(NOT EXISTS "${VRX_PATCH_DIR}/${vrx_name}.patch")
