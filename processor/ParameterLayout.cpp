@@ -1,4 +1,7 @@
+#include "processor/DecimalText.h"
 #include "processor/PluginProcessor.h"
+
+#include <limits>
 
 namespace
 {
@@ -25,8 +28,23 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter(const params::Param& r
     }
     const auto& kind = *params::floatKind(row.kind);
     const int decimals = kind.decimals;
-    auto attributes = juce::AudioParameterFloatAttributes().withStringFromValueFunction(
-        [decimals](float v, int) { return juce::String(v, decimals); });
+    const juce::String label = kind.label;
+    auto attributes =
+        juce::AudioParameterFloatAttributes()
+            .withStringFromValueFunction([decimals](float v, int) { return juce::String(v, decimals); })
+            .withValueFromStringFunction(
+                [label](const juce::String& typed)
+                {
+                    // A number, optionally followed by this kind's unit; any other text is no value
+                    // (NaN), which every way in refuses.
+                    auto text = typed.trim();
+                    if (label.isNotEmpty() && text.endsWithIgnoreCase(label))
+                        text = text.dropLastCharacters(label.length()).trimEnd();
+                    double value = 0.0;
+                    return vrxt590::parseDecimal(text.toStdString(), value)
+                               ? (float) value
+                               : std::numeric_limits<float>::quiet_NaN();
+                });
     if (*kind.label != '\0')
         attributes = attributes.withLabel(kind.label);
     return std::make_unique<juce::AudioParameterFloat>(

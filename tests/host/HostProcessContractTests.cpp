@@ -84,7 +84,15 @@ TEST_F(HostTest, OutOfContractHostCallsGetTheContractsAnswer)
         {{"process-64"}, "result false, buffers untouched\n"},
         {{"buses", "2"}, "result false\n"},
         {{"nan-value"}, "result invalid, value kept\n"},
-        {{"nan-text"}, "result false\n"},
+        // Text for the first parameter, an input level: a plain number, or nothing.
+        {{"value-text", "nan"}, "result false\n"},
+        {{"value-text", "abc"}, "result false\n"},
+        {{"value-text", "12abc"}, "result false\n"},
+        {{"value-text", ""}, "result false\n"},
+        {{"value-text", "1e2"}, "result false\n"},
+        {{"value-text", "4.9 ms"}, "result false\n"}, // a unit of another kind
+        {{"value-text", "4.9"}, "result ok\n"},
+        {{"value-text", " 10 "}, "result ok\n"},
     };
     for (const auto& [args, expected] : cases)
     {

@@ -153,7 +153,7 @@ int callOutOfContract(const std::string& name, const std::string& arg)
     if (controller->getParameterInfo(0, first) != kResultOk)
         return 3;
     const auto firstValue = controller->getParamNormalized(first.id);
-    const double number = arg.empty() ? 0.0 : std::stod(arg);
+    const double number = arg.empty() || name == "value-text" ? 0.0 : std::stod(arg);
     tresult r = kNotImplemented;
     std::string after;
 
@@ -204,11 +204,10 @@ int callOutOfContract(const std::string& name, const std::string& arg)
         r = controller->setParamNormalized(first.id, std::numeric_limits<double>::quiet_NaN());
         after = controller->getParamNormalized(first.id) == firstValue ? ", value kept" : ", value changed";
     }
-    else if (name == "nan-text")
+    else if (name == "value-text")
     {
         Vst::String128 text{};
-        const char nan[] = "nan";
-        std::copy(std::begin(nan), std::end(nan), text);
+        std::copy(arg.begin(), arg.begin() + (std::ptrdiff_t) std::min(arg.size(), (size_t) 127), text);
         Vst::ParamValue value = 0.5;
         r = controller->getParamValueByString(first.id, text, value);
     }
