@@ -9,6 +9,8 @@ if(WIN32)
     # The view-size test reaches the module's factory through the Linux loader (dlopen, an X11
     # run loop).
     list(FILTER VRX_HOST_TEST_SOURCES EXCLUDE REGEX "/HostViewSizeTests\\.cpp$")
+    # The lost-display test stops an X server of its own (fork, Xvfb).
+    list(FILTER VRX_HOST_TEST_SOURCES EXCLUDE REGEX "/HostDisplayTests\\.cpp$")
 endif()
 if(VRX_TSAN)
     # The ThreadSanitizer build runs the host-level concurrency test only (scripts/run-tests.sh).
@@ -54,6 +56,8 @@ if(NOT WIN32 AND NOT VRX_TSAN)
     vrx_host_child(state_child StateChild.cpp VRX_STATE_CHILD)
     # Makes out-of-contract process calls on the loaded bundle.
     vrx_host_child(process_child ProcessChild.cpp VRX_PROCESS_CHILD)
+    # Plays with the editor open while the display's X server is stopped.
+    vrx_host_child(display_child DisplayChild.cpp VRX_DISPLAY_CHILD)
 endif()
 if(VRX_FUZZ)
     target_sources(host_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/sanitizers/KeepXLibrariesLoaded.cpp")
