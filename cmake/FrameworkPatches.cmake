@@ -15,7 +15,8 @@ set(VRX_PATCH_DIR "${CMAKE_CURRENT_LIST_DIR}/patches")
 set(VRX_FRAMEWORK_PATCHES
     "juce_gui_extra     | ALL     | juce_XEmbedComponent"
     "juce_audio_formats | ALL     | juce_FlacReader"
-    "juce_gui_basics    | LINUX   | juce_LinuxWindowing juce_LinuxWindowSizeHints juce_LinuxLostDisplay"
+    "juce_gui_basics    | LINUX   | juce_LinuxWindowing juce_LinuxWindowSizeHints juce_LinuxLostDisplay
+                                    juce_LinuxEmbeddedFocus"
     "juce_events        | LINUX   | juce_Timer"
     "juce_graphics      | WINDOWS | juce_JPEGLoader"
     "juce_gui_basics    | WINDOWS | juce_win32_Windowing juce_win32_Windowing_TemporaryMoves"

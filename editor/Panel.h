@@ -64,6 +64,8 @@ public:
 private:
     friend std::function<void(int)> programChoiceHandler(VRXT590Panel& panel);
 
+    // The host's context menu for the knob or switch at `p` (layout units), where the host offers one.
+    void showHostMenu(juce::Point<float> p);
     void drawSegment(juce::Graphics& g, int unit, float x, int segment, juce::Colour colour,
                      float grow) const;
     void drawKeyPress(juce::Graphics& g, juce::Rectangle<float> r) const;
@@ -86,6 +88,7 @@ private:
     int pressedArrow = 0;
     bool resetPressed = false;
     double lastTickMs = 0.0;
+    double quietMs = 0.0; // how long the view has stayed the same
     int repaintRequests = 0;
     ScaledPhotos scaled;
     OpenMenuGuard openMenu; // last so a menu left open is closed first

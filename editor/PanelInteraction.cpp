@@ -85,6 +85,28 @@ void endKnobGesture(VRXT590AudioProcessor& processor, int& dragKnob)
 }
 } // namespace
 
+// A right-click (or a Ctrl-click) asks for the host's menu: automation, MIDI learn and the like.
+bool isContextClick(const juce::MouseEvent& e)
+{
+    return e.mods.isPopupMenu() || e.mods.isCtrlDown();
+}
+
+void VRXT590Panel::showHostMenu(juce::Point<float> p)
+{
+    const juce::String* id = nullptr;
+    if (const int k = knobAt(p); k >= 0)
+        id = &layout::knobId(k);
+    else if (const int i = switchAt(p); i >= 0)
+        id = layout::switchId(i);
+    auto* editor = findParentComponentOfClass<juce::AudioProcessorEditor>();
+    auto* context = editor != nullptr ? editor->getHostContext() : nullptr;
+    auto* param = id != nullptr ? processor.parameterFor(*id) : nullptr;
+    if (context == nullptr || param == nullptr)
+        return;
+    if (const auto menu = context->getContextMenuForParameter(param))
+        menu->showNativeMenu(editor->getMouseXYRelative());
+}
+
 void VRXT590Panel::mouseDown(const juce::MouseEvent& e)
 {
     const float s = scale();
@@ -92,6 +114,13 @@ void VRXT590Panel::mouseDown(const juce::MouseEvent& e)
         return;
     const auto p = e.position / s;
     const bool powerOn = isOn(processor.getParam(ids::power));
+
+    // It never moves a control or presses a key.
+    if (isContextClick(e))
+    {
+        showHostMenu(p);
+        return;
+    }
 
     // A second pointer taking over must not leave the first one's gesture open in the host.
     endKnobGesture(processor, dragKnob);
@@ -219,7 +248,7 @@ void VRXT590Panel::mouseUp(const juce::MouseEvent&)
 void VRXT590Panel::mouseDoubleClick(const juce::MouseEvent& e)
 {
     const float s = scale();
-    if (s <= 0.0f)
+    if (s <= 0.0f || isContextClick(e))
         return;
     if (const int k = knobAt(e.position / s); k >= 0)
         processor.setParam(layout::knobId(k), knobDefault(k));

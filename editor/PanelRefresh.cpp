@@ -12,6 +12,10 @@ namespace L = vrxt590::layout;
 namespace
 {
 constexpr int kRefreshIntervalMs = 16;
+// While nothing on the panel changes (no glide, no lamp, no display, no host change) it is looked
+// at less often: a change is then seen within this long, and the panel goes back to full rate.
+constexpr int kIdleIntervalMs = 50;
+constexpr double kQuietBeforeIdleMs = 500.0;
 constexpr float kGlide = 0.22f;         // share of the remaining gap a knob closes per tick
 constexpr float kGlideSnap = 0.004f;    // closer than this, a knob jumps to its value
 constexpr float kPeakHoldDecay = 0.85f; // per tick
@@ -63,7 +67,21 @@ void VRXT590Panel::timerCallback()
     }
 
     ViewState next = gather();
-    if (sameView(view, next))
+    const bool same = sameView(view, next);
+    // A held key may start repeating, a held knob may move: neither is quiet.
+    const bool held =
+        pressedKey >= 0 || pressedNudge != 0 || pressedArrow != 0 || resetPressed || dragKnob >= 0;
+    if (same && !held)
+    {
+        quietMs += dt;
+        if (quietMs >= kQuietBeforeIdleMs && getTimerInterval() != kIdleIntervalMs)
+            startTimer(kIdleIntervalMs);
+        return;
+    }
+    quietMs = 0.0;
+    if (getTimerInterval() != kRefreshIntervalMs)
+        startTimer(kRefreshIntervalMs);
+    if (same)
         return;
 
     const auto areas = repaintAreas(view, next, scale());

@@ -57,6 +57,11 @@ public:
     float getParam(const juce::String& id) const;
     // Message thread only: snaps to the parameter's step and tells the host, unless unchanged.
     void setParam(const juce::String& id, float value);
+    // The host parameter of `id`, for the host's own menus; nullptr for an unknown ID.
+    juce::AudioProcessorParameter* parameterFor(const juce::String& id)
+    {
+        return parameters.getParameter(id);
+    }
 
     // What the panel reads (message thread): the engine's read-outs, up to one block old, the
     // keypads' display state, and the width the editor last had (0: none yet).

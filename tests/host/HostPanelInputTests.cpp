@@ -326,3 +326,58 @@ TEST_F(PanelInHost, ChoosingFromTheProgramMenuSelectsThatProgram)
     EXPECT_TRUE(waitUntil([&] { return plugin->getCurrentProgram() == 17; }))
         << "program " << plugin->getCurrentProgram() << " where 17 was chosen";
 }
+
+#if !JUCE_WINDOWS
+namespace
+{
+// The host window's own key handling, as a DAW's transport and undo keys.
+struct HostKeys : juce::KeyListener
+{
+    bool keyPressed(const juce::KeyPress& key, juce::Component*) override
+    {
+        pressed.add(key);
+        return true;
+    }
+    juce::Array<juce::KeyPress> pressed;
+};
+
+constexpr juce::Point<float> kBlankPanel{60.0f, 200.0f}; // the rack ear: no control
+} // namespace
+
+// The panel leaves the keyboard with the host: keys typed while the pointer rests on it, or after
+// a click on it (on a key or on the bare panel), reach the host's window.
+TEST_F(PanelInHost, KeysTypedAfterAClickOnThePanelReachTheHost)
+{
+    HostKeys host;
+    window->setWantsKeyboardFocus(true);
+    window->addKeyListener(&host);
+    window->toFront(true);
+    window->grabKeyboardFocus();
+    ASSERT_TRUE(waitUntil([&] { return window->hasKeyboardFocus(true); }));
+
+    const juce::KeyPress space(juce::KeyPress::spaceKey);
+    struct Case
+    {
+        const char* what;
+        juce::Point<float> at;
+        bool click;
+    };
+    const Case cases[] = {
+        {"the pointer resting on the panel", kBlankPanel, false},
+        {"a click on a key", kKeyCentre[0], true},
+        {"a click on the bare panel", kBlankPanel, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        host.pressed.clear();
+        moveTo(screenAt(c.at));
+        if (c.click)
+            click();
+        xdo({"key", "space"});
+        EXPECT_TRUE(waitUntil([&] { return host.pressed.contains(space); }, 5000))
+            << "the host's window got no key";
+    }
+    window->removeKeyListener(&host);
+}
+#endif

@@ -6,7 +6,8 @@
   at that size; back at the first size nothing is offset;
 - the panel's own grip dragged smaller: the host's window shrinks, with no size warnings;
 - 2 5 0 # typed on the upper keypad: the host's port for Ch.A Delay follows, and so does the state
-  the host saves.
+  the host saves;
+- after a click on the panel, the host's own keys still reach the host (ctrl+q quits it).
 
 Usage: jalv-checks.py URI LV2_FOLDER WORK_FOLDER (needs DISPLAY, jalv.gtk3, jackd, xdotool, import).
 """
@@ -317,6 +318,24 @@ try:
         print("  saved Ch.A Delay: %r" % value)
         if value != 250.0:
             fail("the host saved Ch.A Delay as %r, not 250 as the panel shows" % value)
+    stop(jalv)
+
+    print("jalv.gtk3: the host's keys work after a click on the panel")
+    jalv = start("jalv-keys", "jalv.gtk3", URI)
+    window = find_window(jalv)
+    wait_for_size(window, *DEFAULT)
+    run("xdotool", "windowactivate", "--sync", window)
+    x, y, w, h = geometry(window)
+    ph = round(w * 860 / 2092)
+    scale = w / 2092.0
+    kx, ky = KEYS[0]
+    # A key of the keypad, then the host's Quit (ctrl+q) with the pointer still on the panel.
+    run("xdotool", "mousemove", "--sync", str(int(x + kx * scale)), str(int(y + h - ph + ky * scale)),
+        "click", "1")
+    time.sleep(0.3)
+    run("xdotool", "key", "--clearmodifiers", "ctrl+q")
+    if not wait_for(lambda: jalv.poll() is not None, 10.0):
+        fail("jalv.gtk3 did not quit on ctrl+q typed after a click on the panel")
     stop(jalv)
 finally:
     for process in reversed(started):

@@ -1,4 +1,5 @@
 #include "PanelInputFixture.h"
+#include "editor/DisplayText.h"
 #include "tests/common/ProcessorInternals.h"
 
 namespace layout = vrxt590::layout;
@@ -335,4 +336,104 @@ TEST_P(PanelInteraction, ArrowsStepThroughTheProgramsAndWrapAround)
     processor->setCurrentProgram(3);
     click(layout::programUpHit.x + layout::programUpHit.w, layout::programUpHit.y); // upper bound does not
     EXPECT_EQ(processor->getCurrentProgram(), 3);
+}
+
+// A right-click or a Ctrl-click is the host's: it never moves a control, presses a key or opens
+// the program menu, wherever it lands.
+TEST_P(PanelInteraction, ContextClicksChangeNothing)
+{
+    std::vector<float> values;
+    for (auto* p : processor->getParameters())
+        values.push_back(p->getValue());
+    const auto display = displayText(processor->getKeypad(0)).text;
+
+    std::vector<juce::Point<float>> places;
+    for (const auto& k : layout::knobs)
+        places.push_back({k.x, k.y});
+    for (const auto& sw : layout::switches)
+        places.push_back({sw.x, sw.y});
+    for (const auto& key : layout::keys)
+        places.push_back({key.x + key.w / 2, key.y + key.h / 2});
+    for (const auto& n : layout::nudge)
+        places.push_back({n.x + n.w / 2, n.y + n.h / 2});
+    for (const auto& box : {layout::programDownHit, layout::programUpHit, layout::programNameHit})
+        places.push_back({box.x + box.w / 2, box.y + box.h / 2});
+
+    const juce::ModifierKeys contextClicks[] = {
+        juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier),
+        juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier)};
+    for (const auto mods : contextClicks)
+        for (const auto& at : places)
+        {
+            SCOPED_TRACE(testing::Message() << at.x << ", " << at.y);
+            panel->mouseDown(event(pixelAt(at.x, at.y), mods));
+            panel->mouseDrag(event(pixelAt(at.x, at.y - 80.0f), mods));
+            panel->mouseUp(event(pixelAt(at.x, at.y - 80.0f), mods));
+            panel->mouseDoubleClick(event(pixelAt(at.x, at.y), mods, 2));
+            EXPECT_EQ(panel->getPressedKey(), -1);
+            EXPECT_EQ(panel->getHeldKnob(), -1);
+        }
+    std::vector<float> after;
+    for (auto* p : processor->getParameters())
+        after.push_back(p->getValue());
+    EXPECT_EQ(after, values);
+    EXPECT_EQ(displayText(processor->getKeypad(0)).text, display);
+}
+
+namespace
+{
+// A host that offers a context menu per parameter (VST3's IComponentHandler3), recording what it
+// was asked for.
+struct RecordingHostContext : juce::AudioProcessorEditorHostContext
+{
+    std::unique_ptr<juce::HostProvidedContextMenu>
+    getContextMenuForParameter(const juce::AudioProcessorParameter* p) const override
+    {
+        asked.push_back(p);
+        return nullptr;
+    }
+    mutable std::vector<const juce::AudioProcessorParameter*> asked;
+};
+} // namespace
+
+// A right-click on a knob or switch asks the host for that parameter's menu; elsewhere, nothing.
+TEST_F(PanelInputTest, ContextClicksAskTheHostForTheParametersMenu)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditor());
+    RecordingHostContext host;
+    editor->setHostContext(&host);
+    auto* inEditor = [&]() -> VRXT590Panel*
+    {
+        for (auto* child : editor->getChildren())
+            if (auto* p = dynamic_cast<VRXT590Panel*>(child))
+                return p;
+        return nullptr;
+    }();
+    ASSERT_NE(inEditor, nullptr);
+    const float s = (float) inEditor->getWidth() / layout::width;
+    auto rightClick = [&](float x, float y)
+    {
+        const juce::Point<float> pixel(x * s, y * s);
+        const auto now = juce::Time::getCurrentTime();
+        const juce::MouseEvent e(juce::Desktop::getInstance().getMainMouseSource(), pixel,
+                                 juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier),
+                                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, inEditor,
+                                 inEditor, now, pixel, now, 1, false);
+        inEditor->mouseDown(e);
+        inEditor->mouseUp(e);
+    };
+
+    const auto& feedbackKnob = layout::knobs[2];
+    rightClick(feedbackKnob.x, feedbackKnob.y);
+    const auto& lockSwitch = layout::switches[2];
+    rightClick(lockSwitch.x, lockSwitch.y);
+    const auto& key = layout::keys[0];
+    rightClick(key.x + key.w / 2, key.y + key.h / 2); // a key has no parameter
+    const auto& reset = layout::switches[(size_t) layout::resetSwitch];
+    rightClick(reset.x, reset.y); // nor has the reset switch
+
+    ASSERT_EQ(host.asked.size(), 2u);
+    EXPECT_EQ(host.asked[0], processor->parameterFor(layout::knobId(2)));
+    EXPECT_EQ(host.asked[1], processor->parameterFor(*layout::switchId(2)));
+    editor->setHostContext(nullptr);
 }

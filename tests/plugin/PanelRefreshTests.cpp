@@ -368,3 +368,24 @@ TEST(RepaintAreas, WhatEachChangeRepaints)
         EXPECT_EQ(areas.pixels, expected);
     }
 }
+
+// The panel is looked at less often while nothing on it changes, and at full rate again as soon
+// as something does.
+TEST_F(PanelTest, RefreshSlowsWhileNothingChangesAndComesBackOnAChange)
+{
+    panel = std::make_unique<VRXT590Panel>(*processor); // with its timer running
+    auto& p = *panel;
+    const int fullRate = p.getTimerInterval();
+    ASSERT_GT(fullRate, 0);
+    auto runUntil = [](auto&& holds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 10000;
+        while (!holds() && juce::Time::getMillisecondCounter() < end)
+            pumpMessages(10);
+        return holds();
+    };
+    ASSERT_TRUE(runUntil([&] { return p.getTimerInterval() > fullRate; })) << "stays at full rate when idle";
+    processor->setParam(ids::in[0], processor->getParam(ids::in[0]) + 1.0f);
+    ASSERT_TRUE(runUntil([&] { return p.getTimerInterval() == fullRate; })) << "a host change is missed";
+    EXPECT_TRUE(runUntil([&] { return p.getView().knobValue[0] == processor->getParam(ids::in[0]); }));
+}
