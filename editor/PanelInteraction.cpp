@@ -83,13 +83,13 @@ void endKnobGesture(VRXT590AudioProcessor& processor, int& dragKnob)
         processor.endGesture(layout::knobId(dragKnob));
     dragKnob = -1;
 }
-} // namespace
 
 // A right-click (or a Ctrl-click) asks for the host's menu: automation, MIDI learn and the like.
 bool isContextClick(const juce::MouseEvent& e)
 {
     return e.mods.isPopupMenu() || e.mods.isCtrlDown();
 }
+} // namespace
 
 void VRXT590Panel::showHostMenu(juce::Point<float> p)
 {

@@ -329,10 +329,16 @@ try:
     ph = round(w * 860 / 2092)
     scale = w / 2092.0
     kx, ky = KEYS[0]
-    # A key of the keypad, then the host's Quit (ctrl+q) with the pointer still on the panel.
+    # The upper display (layout units 1240-1470 by 140-210), which shows the typed digit.
+    display = (int(x + 1240 * scale), int(y + h - ph + 140 * scale), int(230 * scale), int(70 * scale))
+    before = screenshot("keys-before")
+    # A key of the keypad; once the display shows it, the host's Quit (ctrl+q) with the pointer
+    # still on the panel.
     run("xdotool", "mousemove", "--sync", str(int(x + kx * scale)), str(int(y + h - ph + ky * scale)),
         "click", "1")
-    time.sleep(0.3)
+    typed = lambda shot: differing(shot, display[:2], before, display[:2], display[2:])[0] > 0
+    if not typed(screenshot_showing("keys-typed", typed)):
+        fail("the panel's display did not show the key clicked in jalv.gtk3")
     run("xdotool", "key", "--clearmodifiers", "ctrl+q")
     if not wait_for(lambda: jalv.poll() is not None, 10.0):
         fail("jalv.gtk3 did not quit on ctrl+q typed after a click on the panel")

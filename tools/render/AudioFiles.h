@@ -5,9 +5,9 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 // Opening the input (InputAudio.h) and writing the output through the framework's WAV, AIFF and
-// FLAC codecs. The output is written to a temporary file beside the target and renamed over it only once it
-// is complete and reads back whole, so a failed render never leaves a half-written or
-// clobbered file behind.
+// FLAC codecs. The output is written to a temporary file beside the target and renamed over it
+// only once it is complete and reads back whole, so a failed render never leaves a half-written
+// or clobbered file behind.
 
 juce::AudioFormatManager& audioFormats();
 

@@ -13,8 +13,8 @@ struct RenderOptions
     };
 
     juce::String input, output;
-    juce::String
-        program; // number (from 0, as on the panel) or name; empty keeps the plug-in's start-up program
+    // Number (from 0, as on the panel) or name; empty keeps the plug-in's start-up program.
+    juce::String program;
     std::vector<Setting> settings;
     bool tailAuto = false;
     double tailSeconds = 0.0;

@@ -109,7 +109,6 @@ PcmOpenResult readWav(ByteSource& src, const unsigned char* header)
     PcmOpenResult r;
     r.recognised = true;
     auto& l = r.layout;
-    l.container = "WAV";
     const std::uint64_t fileSize = src.size();
     const bool rf64 = is(header, "RF64");
     const std::uint32_t riffSize = le32(header + 4);
@@ -119,7 +118,6 @@ PcmOpenResult readWav(ByteSource& src, const unsigned char* header)
     bool haveFormat = false, haveData = false, haveDs64 = false;
     unsigned tag = 0;
     std::uint64_t ds64DataSize = 0, claimedBytes = 0, presentBytes = 0;
-    std::string formatError;
 
     std::uint64_t pos = 12;
     unsigned char chunk[8];
@@ -219,7 +217,6 @@ PcmOpenResult readAiff(ByteSource& src, const unsigned char* header)
     PcmOpenResult r;
     r.recognised = true;
     auto& l = r.layout;
-    l.container = "AIFF";
     l.bigEndian = true;
     const bool aifc = is(header + 8, "AIFC");
     const std::uint64_t fileSize = src.size();

@@ -26,7 +26,6 @@ struct PcmLayout
     std::uint64_t frames = 0;
     std::uint64_t dataStart = 0; // byte offset of the first frame
     int frameBytes = 0;
-    const char* container = ""; // "WAV" or "AIFF"
 };
 
 struct PcmOpenResult

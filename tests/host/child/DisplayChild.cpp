@@ -66,18 +66,6 @@ void ignoreXProtocolErrors()
             set([](void*, void*) { return 0; });
 }
 
-bool runUntil(const std::function<bool()>& holds, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (!holds())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
-    }
-    return true;
-}
-
 int playThroughLostDisplay(pid_t server)
 {
     ignoreXProtocolErrors();
@@ -93,13 +81,13 @@ int playThroughLostDisplay(pid_t server)
         window->setUsingNativeTitleBar(false);
         window->setContentNonOwned(editor.get(), true);
         window->setVisible(true);
-        if (!runUntil([&] { return window->isShowing() && editor->isShowing(); }, 15000))
+        if (!HostTest::waitUntil([&] { return window->isShowing() && editor->isShowing(); }))
             return 4;
         if (kill(server, SIGKILL) != 0)
             return 5;
         // The message loop meets the broken connection at once; playing goes on past it.
         const int before = player.played();
-        if (!runUntil([&] { return player.played() >= before + 300; }, 30000))
+        if (!HostTest::waitUntil([&] { return player.played() >= before + 300; }, 30000))
             return 6;
         after = player.played() - before;
         window->clearContentComponent();
